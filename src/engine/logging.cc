@@ -1,0 +1,110 @@
+#include "engine/logging.h"
+
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+std::mutex& HandlerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+LogHandler& Handler() {
+  static LogHandler handler;
+  return handler;
+}
+
+const char* SeverityName(LogSeverity severity) {
+  switch (severity) {
+    case LOGSEVERITY_INFO:
+      return "INFO";
+    case LOGSEVERITY_WARNING:
+      return "WARNING";
+    case LOGSEVERITY_ERROR:
+      return "ERROR";
+    case LOGSEVERITY_FATAL:
+      return "FATAL";
+  }
+  return "INFO";
+}
+
+const char* BaseName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; ++p) {
+    if (*p == '/') base = p + 1;
+  }
+  return base;
+}
+
+std::string EscapeControlCharacters(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 && c != '\t') {
+      char buf[8];
+      std::snprintf(buf, sizeof(buf), "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+LogMessage::LogMessage(const char* file, int line, LogSeverity severity)
+    : file_(file), line_(line), severity_(severity) {}
+
+LogMessage::~LogMessage() {
+  WriteLogEntry(file_, line_, severity_, stream_.str());
+  if (severity_ == LOGSEVERITY_FATAL) std::abort();
+}
+
+int GetVlogLevel() { return 0; }
+
+void SetLogHandlerForTesting(LogHandler handler) {
+  std::lock_guard<std::mutex> lock(HandlerMutex());
+  Handler() = std::move(handler);
+}
+
+void WriteLogEntry(const char* file, int line, LogSeverity severity,
+                   const std::string& message) {
+  {
+    std::lock_guard<std::mutex> lock(HandlerMutex());
+    if (Handler()) {
+      Handler()(severity, BaseName(file), line, message);
+      return;
+    }
+  }
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  struct tm local;
+  localtime_r(&tv.tv_sec, &local);
+  char prefix[160];
+  std::snprintf(prefix, sizeof(prefix),
+                "[%d:%ld:%02d%02d/%02d%02d%02d.%06ld:%s:%s(%d)] ",
+                static_cast<int>(getpid()),
+                static_cast<long>(syscall(SYS_gettid)), local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<long>(tv.tv_usec), SeverityName(severity),
+                BaseName(file), line);
+  std::string entry = prefix + EscapeControlCharacters(message) + "\n";
+  // One write per entry so that lines of concurrent threads never interleave.
+  ssize_t ignored = write(STDERR_FILENO, entry.data(), entry.size());
+  (void)ignored;
+}
+
+}  // namespace engine

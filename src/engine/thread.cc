@@ -1,0 +1,132 @@
+#include "engine/thread.h"
+
+#include <glib.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace engine {
+namespace {
+
+// A thread running its own GLib main context; GIO objects created on it
+// (sockets, HTTP sessions) dispatch there.
+class WorkerThread {
+ public:
+  WorkerThread()
+      : context_(g_main_context_new()),
+        loop_(g_main_loop_new(context_, FALSE)),
+        thread_([this] { Run(); }) {}
+
+  ~WorkerThread() {
+    g_main_context_invoke_full(
+        context_, G_PRIORITY_HIGH,
+        [](gpointer loop) {
+          g_main_loop_quit(static_cast<GMainLoop*>(loop));
+          return G_SOURCE_REMOVE;
+        },
+        loop_, nullptr);
+    thread_.join();
+    g_main_loop_unref(loop_);
+    g_main_context_unref(context_);
+  }
+
+  GMainContext* context() const { return context_; }
+  bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+ private:
+  void Run() {
+    g_main_context_push_thread_default(context_);
+    g_main_loop_run(loop_);
+    g_main_context_pop_thread_default(context_);
+  }
+
+  GMainContext* context_;
+  GMainLoop* loop_;
+  std::thread thread_;
+};
+
+struct Threads {
+  std::thread::id ui_thread;
+  std::unique_ptr<WorkerThread> io;
+  std::unique_ptr<WorkerThread> file;
+};
+
+std::mutex g_threads_mutex;
+Threads* g_threads = nullptr;
+
+gboolean RunTask(gpointer data) {
+  (*static_cast<Task*>(data))();
+  return G_SOURCE_REMOVE;
+}
+
+void DeleteTask(gpointer data) { delete static_cast<Task*>(data); }
+
+GMainContext* ContextFor(ThreadId thread) {
+  switch (thread) {
+    case TID_UI:
+      return g_main_context_default();
+    case TID_IO:
+      return g_threads->io->context();
+    case TID_FILE_BACKGROUND:
+      return g_threads->file->context();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool PostDelayedTask(ThreadId thread, Task task, int64_t delay_ms) {
+  std::lock_guard<std::mutex> lock(g_threads_mutex);
+  if (!g_threads || !task) return false;
+  GSource* source = delay_ms > 0
+                        ? g_timeout_source_new(static_cast<guint>(delay_ms))
+                        : g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(source, RunTask, new Task(std::move(task)), DeleteTask);
+  g_source_attach(source, ContextFor(thread));
+  g_source_unref(source);
+  return true;
+}
+
+bool PostTask(ThreadId thread, Task task) {
+  return PostDelayedTask(thread, std::move(task), 0);
+}
+
+bool CurrentlyOn(ThreadId thread) {
+  std::lock_guard<std::mutex> lock(g_threads_mutex);
+  if (!g_threads) return false;
+  switch (thread) {
+    case TID_UI:
+      return std::this_thread::get_id() == g_threads->ui_thread;
+    case TID_IO:
+      return g_threads->io->IsCurrent();
+    case TID_FILE_BACKGROUND:
+      return g_threads->file->IsCurrent();
+  }
+  return false;
+}
+
+void StartThreads() {
+  auto threads = std::make_unique<Threads>();
+  threads->ui_thread = std::this_thread::get_id();
+  threads->io = std::make_unique<WorkerThread>();
+  threads->file = std::make_unique<WorkerThread>();
+  std::lock_guard<std::mutex> lock(g_threads_mutex);
+  delete g_threads;
+  g_threads = threads.release();
+}
+
+void StopThreads() {
+  Threads* threads;
+  {
+    std::lock_guard<std::mutex> lock(g_threads_mutex);
+    threads = g_threads;
+    g_threads = nullptr;
+  }
+  // Joined outside the lock: tasks still running may post.
+  delete threads;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/thread.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+class ThreadTest : public testing::Test {
+ protected:
+  void SetUp() override { StartThreads(); }
+  void TearDown() override { StopThreads(); }
+
+  // Turns the UI loop until `done` or a generous bound passes.
+  static void RunUntil(const std::function<bool()>& done) {
+    gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+    while (!done() && g_get_monotonic_time() < deadline) {
+      g_main_context_iteration(nullptr, TRUE);
+    }
+  }
+};
+
+TEST_F(ThreadTest, TasksRunOnTheirThreadAndReplyToUI) {
+  std::atomic<bool> on_io{false}, on_file{false}, back_on_ui{false};
+  EXPECT_TRUE(CurrentlyOn(TID_UI));
+  PostTask(TID_IO, [&] {
+    on_io = CurrentlyOn(TID_IO) && !CurrentlyOn(TID_UI);
+    PostTask(TID_FILE_BACKGROUND, [&] {
+      on_file = CurrentlyOn(TID_FILE_BACKGROUND);
+      PostTask(TID_UI, [&] { back_on_ui = CurrentlyOn(TID_UI); });
+    });
+  });
+  RunUntil([&] { return back_on_ui.load(); });
+  EXPECT_TRUE(on_io);
+  EXPECT_TRUE(on_file);
+  EXPECT_TRUE(back_on_ui);
+}
+
+TEST_F(ThreadTest, DelayedTasksKeepTheirOrder) {
+  std::vector<int> order;
+  PostDelayedTask(TID_UI, [&] { order.push_back(2); }, 30);
+  PostTask(TID_UI, [&] { order.push_back(1); });
+  RunUntil([&] { return order.size() == 2; });
+  EXPECT_EQ((std::vector<int>{1, 2}), order);
+}
+
+TEST(ThreadStoppedTest, PostingWithoutThreadsFails) {
+  EXPECT_FALSE(PostTask(TID_IO, [] {}));
+  EXPECT_FALSE(CurrentlyOn(TID_UI));
+}
+
+}  // namespace
+}  // namespace engine
