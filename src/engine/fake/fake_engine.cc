@@ -1,0 +1,110 @@
+#include "engine/fake/fake_engine.h"
+
+#include <cassert>
+
+#include "engine/browser_host.h"
+#include "engine/command_line.h"
+
+namespace engine {
+namespace fake {
+namespace {
+FakeEngine* g_engine = nullptr;
+}  // namespace
+
+FakeEngine::FakeEngine() {
+  assert(!g_engine);
+  g_engine = this;
+}
+
+FakeEngine::~FakeEngine() {
+  browsers_.clear();
+  pending_.clear();
+  g_engine = nullptr;
+}
+
+FakeEngine* FakeEngine::Get() { return g_engine; }
+
+void FakeEngine::Enqueue(std::function<void()> step) {
+  pending_.push_back(std::move(step));
+}
+
+void FakeEngine::RunPending() {
+  while (!pending_.empty()) {
+    auto step = std::move(pending_.front());
+    pending_.pop_front();
+    step();
+  }
+}
+
+RefPtr<FakeBrowser> FakeEngine::FindByStartURL(const std::string& url) const {
+  for (const auto& browser : browsers_) {
+    if (browser->start_url() == url) return browser;
+  }
+  return nullptr;
+}
+
+RefPtr<FakeBrowser> FakeEngine::CreateBrowser(const WindowInfo& window_info,
+                                              RefPtr<Client> client,
+                                              const std::string& url) {
+  auto browser = MakeRef<FakeBrowser>(
+      this, static_cast<int>(browsers_.size()) + 1, client, window_info, url);
+  browsers_.push_back(browser);
+  Enqueue([browser] {
+    if (LifeSpanHandler* handler = browser->client()->GetLifeSpanHandler()) {
+      handler->OnAfterCreated(browser);
+    }
+  });
+  return browser;
+}
+
+bool FakeEngine::Initialize(const MainArgs& args, const Settings& settings,
+                            RefPtr<App> app) {
+  if (fail_initialize_) return false;
+  settings_ = settings;
+  app_ = app;
+  auto command_line = CommandLine::CreateCommandLine();
+  command_line->InitFromArgv(args.argc, args.argv);
+  CommandLine::SetGlobalCommandLine(command_line);
+  if (app) app->OnBeforeCommandLineProcessing(std::string(), command_line);
+  initialized_ = true;
+  if (app && app->GetBrowserProcessHandler()) {
+    Enqueue([app] { app->GetBrowserProcessHandler()->OnContextInitialized(); });
+  }
+  return true;
+}
+
+}  // namespace fake
+
+// The engine entry points, served by the fake.
+
+bool BrowserHost::CreateBrowser(const WindowInfo& window_info,
+                                RefPtr<Client> client, const std::string& url,
+                                const BrowserSettings& settings) {
+  fake::FakeEngine* engine = fake::FakeEngine::Get();
+  if (!engine) return false;
+  engine->CreateBrowser(window_info, std::move(client), url);
+  return true;
+}
+
+bool Initialize(const MainArgs& args, const Settings& settings,
+                RefPtr<App> app) {
+  fake::FakeEngine* engine = fake::FakeEngine::Get();
+  return engine && engine->Initialize(args, settings, std::move(app));
+}
+
+// Runs the queued events; a test drives whatever follows.
+void RunMessageLoop() {
+  if (fake::FakeEngine* engine = fake::FakeEngine::Get()) engine->RunPending();
+}
+
+void QuitMessageLoop() {
+  if (fake::FakeEngine* engine = fake::FakeEngine::Get()) {
+    engine->QuitMessageLoop();
+  }
+}
+
+void Shutdown() {
+  if (fake::FakeEngine* engine = fake::FakeEngine::Get()) engine->Shutdown();
+}
+
+}  // namespace engine
