@@ -1,30 +1,27 @@
 #include "shared/bundle_paths.h"
 
-#include <unistd.h>
-
-#include <vector>
+#include "engine/executable_path.h"
 
 namespace shared {
-
-std::string GetExecutableDir() {
-  std::vector<char> buffer(256);
-  for (;;) {
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0) return ".";
-    if (static_cast<size_t>(length) < buffer.size()) {
-      std::string path(buffer.data(), static_cast<size_t>(length));
-      size_t slash = path.rfind('/');
-      return slash == std::string::npos ? "." : path.substr(0, slash);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
+namespace {
+std::string& ResourceDirForTesting() {
+  static std::string dir;
+  return dir;
 }
+}  // namespace
+
+std::string GetExecutableDir() { return engine::GetExecutableDir(); }
 
 std::string GetBundleDir() { return GetExecutableDir() + "/.."; }
 
 bool GetResourceDir(std::string& dir) {
-  dir = GetExecutableDir() + "/../share/lumora";
+  dir = ResourceDirForTesting().empty() ? GetExecutableDir() + "/../share/lumora"
+                                        : ResourceDirForTesting();
   return true;
+}
+
+void SetResourceDirForTesting(const std::string& dir) {
+  ResourceDirForTesting() = dir;
 }
 
 }  // namespace shared

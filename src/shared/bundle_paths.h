@@ -12,6 +12,8 @@ std::string GetBundleDir();
 // Sets `dir` to the bundle's resource directory (the executable's
 // directory joined with "../share/lumora"); always true.
 bool GetResourceDir(std::string& dir);
+// Serves resources from `dir` instead; empty restores the bundle's.
+void SetResourceDirForTesting(const std::string& dir);
 
 }  // namespace shared
 

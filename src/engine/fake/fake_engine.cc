@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "engine/browser_host.h"
 #include "engine/command_line.h"
 
 namespace engine {
@@ -14,11 +13,13 @@ FakeEngine* g_engine = nullptr;
 FakeEngine::FakeEngine() {
   assert(!g_engine);
   g_engine = this;
+  SetBackend(this);
 }
 
 FakeEngine::~FakeEngine() {
   browsers_.clear();
   pending_.clear();
+  SetBackend(nullptr);
   g_engine = nullptr;
 }
 
@@ -74,37 +75,4 @@ bool FakeEngine::Initialize(const MainArgs& args, const Settings& settings,
 }
 
 }  // namespace fake
-
-// The engine entry points, served by the fake.
-
-bool BrowserHost::CreateBrowser(const WindowInfo& window_info,
-                                RefPtr<Client> client, const std::string& url,
-                                const BrowserSettings& settings) {
-  fake::FakeEngine* engine = fake::FakeEngine::Get();
-  if (!engine) return false;
-  engine->CreateBrowser(window_info, std::move(client), url);
-  return true;
-}
-
-bool Initialize(const MainArgs& args, const Settings& settings,
-                RefPtr<App> app) {
-  fake::FakeEngine* engine = fake::FakeEngine::Get();
-  return engine && engine->Initialize(args, settings, std::move(app));
-}
-
-// Runs the queued events; a test drives whatever follows.
-void RunMessageLoop() {
-  if (fake::FakeEngine* engine = fake::FakeEngine::Get()) engine->RunPending();
-}
-
-void QuitMessageLoop() {
-  if (fake::FakeEngine* engine = fake::FakeEngine::Get()) {
-    engine->QuitMessageLoop();
-  }
-}
-
-void Shutdown() {
-  if (fake::FakeEngine* engine = fake::FakeEngine::Get()) engine->Shutdown();
-}
-
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/fake/fake_browser.h"
 
@@ -14,12 +15,12 @@ namespace fake {
 
 // The in-process engine of unit tests. Browser creation and closing are
 // queued and happen when the test runs the queue, so a test scripts the
-// order of engine events. One instance at a time; it is what
-// BrowserHost::CreateBrowser and the engine start-up talk to.
-class FakeEngine {
+// order of engine events. One instance at a time; it installs itself as the
+// engine while it lives.
+class FakeEngine : public Backend {
  public:
   FakeEngine();
-  ~FakeEngine();
+  ~FakeEngine() override;
   FakeEngine(const FakeEngine&) = delete;
   FakeEngine& operator=(const FakeEngine&) = delete;
 
@@ -41,15 +42,23 @@ class FakeEngine {
   // Makes the next Initialize fail, as a real engine without a display does.
   void set_fail_initialize(bool fail) { fail_initialize_ = fail; }
 
-  // Used by the fake's own classes and the engine entry points.
   void Enqueue(std::function<void()> step);
   RefPtr<FakeBrowser> CreateBrowser(const WindowInfo& window_info,
                                     RefPtr<Client> client,
                                     const std::string& url);
+
+  // Backend. The loop runs the queued events; a test drives what follows.
   bool Initialize(const MainArgs& args, const Settings& settings,
-                  RefPtr<App> app);
-  void QuitMessageLoop() { quit_requested_ = true; }
-  void Shutdown() { initialized_ = false; }
+                  RefPtr<App> app) override;
+  void RunMessageLoop() override { RunPending(); }
+  void QuitMessageLoop() override { quit_requested_ = true; }
+  void Shutdown() override { initialized_ = false; }
+  bool CreateBrowser(const WindowInfo& window_info, RefPtr<Client> client,
+                     const std::string& url,
+                     const BrowserSettings& settings) override {
+    CreateBrowser(window_info, std::move(client), url);
+    return true;
+  }
 
  private:
   std::deque<std::function<void()>> pending_;

@@ -1,0 +1,252 @@
+#include "engine/webkit/route_service.h"
+
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <future>
+
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "engine/webkit/engine_state.h"
+#include "engine/webkit/webkit_browser.h"
+
+namespace engine {
+namespace webkit {
+namespace {
+
+// Subframe documents remembered per page, to tell their failures from
+// failures of sub-resources.
+constexpr size_t kMaxSubframeDocumentsPerPage = 256;
+
+// One web process's connection: reads query lines, writes decisions.
+struct Connection {
+  RouteService* service;
+  GSocketConnection* connection;
+  GDataInputStream* input;
+};
+
+void CloseConnection(Connection* c) {
+  g_io_stream_close(G_IO_STREAM(c->connection), nullptr, nullptr);
+  g_object_unref(c->input);
+  g_object_unref(c->connection);
+  delete c;
+}
+
+void IOT_ReadNextLine(Connection* c);
+
+void IOT_OnLine(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* c = static_cast<Connection*>(data);
+  gsize length = 0;
+  GError* error = nullptr;
+  gchar* line = g_data_input_stream_read_line_finish(
+      G_DATA_INPUT_STREAM(source), result, &length, &error);
+  if (!line) {
+    g_clear_error(&error);
+    CloseConnection(c);  // the web process went away
+    return;
+  }
+  std::optional<RouteQuery> query = DecodeRouteQuery(std::string(line, length));
+  g_free(line);
+  RouteDecision decision = RouteDecision::kNetwork;
+  if (query) {
+    decision = c->service->IOT_Route(*query);
+  } else {
+    LOG(WARNING) << "Malformed routing query from a web process";
+  }
+  char reply[2] = {static_cast<char>(decision), '\n'};
+  GOutputStream* output =
+      g_io_stream_get_output_stream(G_IO_STREAM(c->connection));
+  if (!g_output_stream_write_all(output, reply, sizeof(reply), nullptr, nullptr,
+                                 nullptr)) {
+    CloseConnection(c);
+    return;
+  }
+  IOT_ReadNextLine(c);
+}
+
+void IOT_ReadNextLine(Connection* c) {
+  g_data_input_stream_read_line_async(c->input, G_PRIORITY_DEFAULT, nullptr,
+                                      IOT_OnLine, c);
+}
+
+}  // namespace
+
+std::unique_ptr<RouteService> RouteService::Start() {
+  std::unique_ptr<RouteService> service(new RouteService());
+  GError* error = nullptr;
+  gchar* dir = g_dir_make_tmp("lumora-XXXXXX", &error);
+  if (!dir) {
+    LOG(ERROR) << "Cannot create the routing directory: " << error->message;
+    g_error_free(error);
+    return nullptr;
+  }
+  service->socket_dir_ = dir;
+  service->socket_path_ = std::string(dir) + "/route";
+  g_free(dir);
+
+  std::promise<bool> listening;
+  RouteService* raw = service.get();
+  PostTask(TID_IO, [raw, &listening] { listening.set_value(raw->IOT_Listen()); });
+  if (!listening.get_future().get()) return nullptr;
+  return service;
+}
+
+RouteService::~RouteService() {
+  std::promise<void> stopped;
+  if (PostTask(TID_IO, [this, &stopped] {
+        IOT_Stop();
+        stopped.set_value();
+      })) {
+    stopped.get_future().wait();
+  }
+  g_unlink(socket_path_.c_str());
+  g_rmdir(socket_dir_.c_str());
+}
+
+bool RouteService::IOT_Listen() {
+  ENGINE_REQUIRE_IO_THREAD();
+  service_ = g_socket_service_new();
+  GSocketAddress* address = g_unix_socket_address_new(socket_path_.c_str());
+  GError* error = nullptr;
+  bool ok = g_socket_listener_add_address(
+      G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+      G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error);
+  g_object_unref(address);
+  if (!ok) {
+    LOG(ERROR) << "Cannot listen for routing queries: " << error->message;
+    g_error_free(error);
+    g_clear_object(&service_);
+    return false;
+  }
+  g_signal_connect(service_, "incoming", G_CALLBACK(IOT_OnIncoming), this);
+  g_socket_service_start(service_);
+  return true;
+}
+
+void RouteService::IOT_Stop() {
+  ENGINE_REQUIRE_IO_THREAD();
+  if (!service_) return;
+  g_socket_service_stop(service_);
+  g_socket_listener_close(G_SOCKET_LISTENER(service_));
+  g_clear_object(&service_);
+}
+
+gboolean RouteService::IOT_OnIncoming(GSocketService*,
+                                      GSocketConnection* connection, GObject*,
+                                      gpointer self) {
+  GSocket* socket = g_socket_connection_get_socket(connection);
+  GCredentials* credentials = g_socket_get_credentials(socket, nullptr);
+  bool same_user =
+      credentials &&
+      g_credentials_get_unix_user(credentials, nullptr) == getuid();
+  if (credentials) g_object_unref(credentials);
+  if (!same_user) {
+    LOG(WARNING) << "Refused a routing connection from another user";
+    return TRUE;
+  }
+  auto* c = new Connection{
+      static_cast<RouteService*>(self),
+      G_SOCKET_CONNECTION(g_object_ref(connection)),
+      g_data_input_stream_new(
+          g_io_stream_get_input_stream(G_IO_STREAM(connection)))};
+  // Bounds a line, so that a web process cannot make us buffer without end.
+  g_buffered_input_stream_set_buffer_size(G_BUFFERED_INPUT_STREAM(c->input),
+                                          64 * 1024);
+  IOT_ReadNextLine(c);
+  return TRUE;
+}
+
+RouteDecision RouteService::IOT_Route(const RouteQuery& query) {
+  ENGINE_REQUIRE_IO_THREAD();
+  EngineState* state = GetEngineState();
+  RefPtr<WebKitBrowser> browser =
+      state ? state->browsers.Find(query.page_id) : nullptr;
+  if (!browser) return RouteDecision::kNetwork;
+  PageUrl key(query.page_id, query.url);
+
+  if (query.kind == RouteKind::kMainDocument) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (expected_substitutes_.erase(key)) return RouteDecision::kPass;
+    subframe_documents_.erase(query.page_id);
+  }
+  ResourceType type = query.kind == RouteKind::kMainDocument ? RT_MAIN_FRAME
+                      : query.kind == RouteKind::kSubframeDocument
+                          ? RT_SUB_FRAME
+                          : RT_SUB_RESOURCE;
+  RefPtr<ResourceHandler> handler =
+      IOT_FindResourceHandler(browser, query.url, type);
+  if (!handler) {
+    if (query.kind == RouteKind::kSubframeDocument) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto& urls = subframe_documents_[query.page_id];
+      if (urls.size() >= kMaxSubframeDocumentsPerPage) urls.clear();
+      urls.insert(query.url);
+    }
+    return RouteDecision::kNetwork;
+  }
+  if (query.kind != RouteKind::kMainDocument) return RouteDecision::kServe;
+
+  std::string mime_type = handler->GetMimeType();
+  std::string body = IOT_ReadBody(handler.get());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    expected_substitutes_.insert(key);
+  }
+  std::string url = query.url;
+  PostTask(TID_UI, [browser, url, mime_type, body] {
+    browser->LoadSubstitute(url, mime_type, body);
+  });
+  return RouteDecision::kSubstitute;
+}
+
+bool RouteService::IsAwaitingSubstitute(uint64_t page_id,
+                                        const std::string& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return expected_substitutes_.count(PageUrl(page_id, url)) != 0;
+}
+
+bool RouteService::IsSubframeDocument(uint64_t page_id,
+                                      const std::string& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = subframe_documents_.find(page_id);
+  return it != subframe_documents_.end() && it->second.count(url) != 0;
+}
+
+void RouteService::ForgetPage(uint64_t page_id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  subframe_documents_.erase(page_id);
+  for (auto it = expected_substitutes_.begin();
+       it != expected_substitutes_.end();) {
+    it = it->first == page_id ? expected_substitutes_.erase(it) : std::next(it);
+  }
+}
+
+RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<WebKitBrowser> browser,
+                                                const std::string& url,
+                                                ResourceType type) {
+  ENGINE_REQUIRE_IO_THREAD();
+  RequestHandler* request_handler = browser->client()->GetRequestHandler();
+  if (!request_handler) return nullptr;
+  auto request = MakeRef<Request>(url, "GET", type);
+  RefPtr<Frame> frame =
+      type == RT_MAIN_FRAME ? browser->GetMainFrame() : nullptr;
+  bool disable_default_handling = false;
+  ResourceRequestHandler* resource_handler =
+      request_handler->GetResourceRequestHandler(
+          browser, frame, request, type != RT_SUB_RESOURCE, false,
+          std::string(), disable_default_handling);
+  if (!resource_handler) return nullptr;
+  return resource_handler->GetResourceHandler(browser, frame, request);
+}
+
+std::string IOT_ReadBody(ResourceHandler* handler) {
+  std::string body;
+  char buffer[16384];
+  for (size_t n; (n = handler->ReadResponse(buffer, sizeof(buffer))) > 0;) {
+    body.append(buffer, n);
+  }
+  return body;
+}
+
+}  // namespace webkit
+}  // namespace engine

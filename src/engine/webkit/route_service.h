@@ -1,0 +1,79 @@
+#ifndef ENGINE_WEBKIT_ROUTE_SERVICE_H_
+#define ENGINE_WEBKIT_ROUTE_SERVICE_H_
+
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/request.h"
+#include "engine/resource_handler.h"
+#include "engine/webkit/route_protocol.h"
+
+namespace engine {
+namespace webkit {
+
+class WebKitBrowser;
+
+// Answers the web processes' routing questions on the IO thread: a private
+// Unix socket (in a directory only this user can enter; peers of another
+// user are refused) on which each web process asks, per request, whether
+// the browser's client answers it. Main documents that the client answers
+// are replaced by a substitute load under the same URL, which keeps their
+// origin; other answered requests travel through the internal scheme.
+class RouteService {
+ public:
+  // Nothing when the socket cannot be set up.
+  static std::unique_ptr<RouteService> Start();
+  ~RouteService();
+  RouteService(const RouteService&) = delete;
+  RouteService& operator=(const RouteService&) = delete;
+
+  const std::string& socket_path() const { return socket_path_; }
+  const std::string& socket_dir() const { return socket_dir_; }
+
+  // UI thread: whether the main-document load of `url` was cancelled and
+  // its substitute has not started yet; the events of that cancelled load
+  // are not the page's.
+  bool IsAwaitingSubstitute(uint64_t page_id, const std::string& url);
+  // UI thread: whether `url` was last asked for as a subframe document.
+  bool IsSubframeDocument(uint64_t page_id, const std::string& url);
+  void ForgetPage(uint64_t page_id);
+
+  RouteDecision IOT_Route(const RouteQuery& query);
+
+ private:
+  using PageUrl = std::pair<uint64_t, std::string>;
+
+  RouteService() = default;
+  bool IOT_Listen();
+  void IOT_Stop();
+  static gboolean IOT_OnIncoming(GSocketService*, GSocketConnection* connection,
+                                 GObject*, gpointer self);
+
+  std::string socket_dir_;
+  std::string socket_path_;
+  GSocketService* service_ = nullptr;  // IO thread
+
+  std::mutex mutex_;
+  std::set<PageUrl> expected_substitutes_;
+  std::map<uint64_t, std::set<std::string>> subframe_documents_;
+};
+
+// Runs the client's routing for `url` on the IO thread: the handler that
+// answers it, or null for the network.
+RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<WebKitBrowser> browser,
+                                                const std::string& url,
+                                                ResourceType type);
+// Reads a handler's whole body on the IO thread.
+std::string IOT_ReadBody(ResourceHandler* handler);
+
+}  // namespace webkit
+}  // namespace engine
+
+#endif  // ENGINE_WEBKIT_ROUTE_SERVICE_H_

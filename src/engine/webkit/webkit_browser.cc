@@ -1,0 +1,391 @@
+#include "engine/webkit/webkit_browser.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "engine/webkit/engine_state.h"
+#include "engine/webkit/load_error.h"
+#include "engine/webkit/process_message_codec.h"
+#include "engine/webkit/route_service.h"
+#include "engine/webkit/webkit_key_event.h"
+#include "engine/webkit/webkit_menu_model.h"
+
+namespace engine {
+namespace webkit {
+namespace {
+
+std::atomic<int> g_next_browser_id{1};
+
+constexpr int kDefaultWindowWidth = 1024;
+constexpr int kDefaultWindowHeight = 768;
+
+WebKitBrowser* Self(gpointer data) { return static_cast<WebKitBrowser*>(data); }
+
+}  // namespace
+
+WebKitBrowser::WebKitBrowser(RefPtr<Client> client,
+                             const WindowInfo& window_info)
+    : id_(g_next_browser_id++),
+      client_(std::move(client)),
+      window_info_(window_info),
+      host_(MakeRef<WebKitBrowserHost>(this)),
+      main_frame_(MakeRef<WebKitFrame>(this, 0, true)) {}
+
+WebKitBrowser::~WebKitBrowser() {
+  host_->Detach();
+  main_frame_->Invalidate();
+  InvalidateSubframes();
+}
+
+void WebKitBrowser::Create(WebKitWebContext* context, const std::string& url) {
+  ENGINE_REQUIRE_UI_THREAD();
+  EngineState* state = GetEngineState();
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_media_stream(settings,
+                                          state->enable_media_stream);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+                                       context, "settings", settings,
+                                       nullptr));
+  g_object_unref(settings);
+  page_id_ = webkit_web_view_get_page_id(view_);
+  BuildWindow();
+  ConnectSignals();
+  state->browsers.Add(page_id_, this);
+
+  if (LifeSpanHandler* handler = client_->GetLifeSpanHandler()) {
+    handler->OnAfterCreated(this);
+  }
+  if (!closed_) LoadURL(url);
+}
+
+void WebKitBrowser::BuildWindow() {
+  if (windowless()) {
+    Rect rect{0, 0, 1, 1};
+    if (RenderHandler* render = client_->GetRenderHandler()) {
+      render->GetViewRect(this, rect);
+    }
+    window_ = gtk_offscreen_window_new();
+    gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(rect.width, 1),
+                                std::max(rect.height, 1));
+  } else {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWindowWidth,
+                                kDefaultWindowHeight);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show_all(window_);
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+void WebKitBrowser::ConnectSignals() {
+  g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleNotify), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+  g_signal_connect(view_, "close", G_CALLBACK(OnClose), this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(OnWebProcessTerminated), this);
+  g_signal_connect(view_, "user-message-received", G_CALLBACK(OnUserMessage),
+                   this);
+  g_signal_connect(view_, "permission-request",
+                   G_CALLBACK(OnPermissionRequest), this);
+  g_signal_connect(view_, "resource-load-started",
+                   G_CALLBACK(OnResourceLoadStarted), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyEvent), this);
+  g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyEvent), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+  if (windowless()) {
+    g_signal_connect(window_, "damage-event", G_CALLBACK(OnDamage), this);
+  }
+}
+
+void WebKitBrowser::Reload() {
+  if (view_) webkit_web_view_reload(view_);
+}
+
+void WebKitBrowser::LoadURL(const std::string& url) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (view_) webkit_web_view_load_uri(view_, url.c_str());
+}
+
+void WebKitBrowser::LoadSubstitute(const std::string& url,
+                                   const std::string& mime_type,
+                                   const std::string& body) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (!view_) return;
+  GBytes* bytes = g_bytes_new(body.data(), body.size());
+  webkit_web_view_load_bytes(view_, bytes, mime_type.c_str(), nullptr,
+                             url.c_str());
+  g_bytes_unref(bytes);
+}
+
+void WebKitBrowser::SendToPage(const FrameAddress& address,
+                               RefPtr<ProcessMessage> message) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (!view_ || !message) return;
+  GVariant* parameters = EncodeProcessMessageParameters(address, *message);
+  WebKitUserMessage* user_message =
+      webkit_user_message_new(message->GetName().c_str(), parameters);
+  webkit_web_view_send_message_to_page(view_, user_message, nullptr, nullptr,
+                                       nullptr);
+}
+
+void WebKitBrowser::CloseBrowser(bool force_close) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (closed_ || !view_) return;
+  if (force_close) {
+    FinishClose();
+    return;
+  }
+  // Runs the page's unload handlers; "close" follows when they allow it.
+  closing_ = true;
+  webkit_web_view_try_close(view_);
+}
+
+bool WebKitBrowser::TryCloseBrowser() {
+  if (closed_) return true;
+  CloseBrowser(false);
+  return false;
+}
+
+void WebKitBrowser::FinishClose() {
+  if (closed_) return;
+  RefPtr<WebKitBrowser> self(this);
+  LifeSpanHandler* handler = client_->GetLifeSpanHandler();
+  if (handler && handler->DoClose(self)) return;
+  closed_ = true;
+  EngineState* state = GetEngineState();
+  if (state) {
+    state->browsers.Remove(page_id_);
+    if (state->route_service) state->route_service->ForgetPage(page_id_);
+  }
+  main_frame_->Invalidate();
+  InvalidateSubframes();
+  GtkWidget* window = window_;
+  window_ = nullptr;
+  view_ = nullptr;
+  gtk_widget_destroy(window);
+  // Reported from a fresh task so that no WebKit signal is still on the
+  // stack when the program lets go of the browser.
+  PostTask(TID_UI, [self] {
+    if (LifeSpanHandler* h = self->client_->GetLifeSpanHandler()) {
+      h->OnBeforeClose(self);
+    }
+  });
+}
+
+RefPtr<WebKitFrame> WebKitBrowser::FrameFor(int64_t frame_id, bool is_main) {
+  if (is_main) {
+    main_frame_->set_identifier(frame_id);
+    return main_frame_;
+  }
+  auto it = subframes_.find(frame_id);
+  if (it != subframes_.end()) return it->second;
+  auto frame = MakeRef<WebKitFrame>(this, frame_id, false);
+  subframes_[frame_id] = frame;
+  return frame;
+}
+
+bool WebKitBrowser::IsAwaitingSubstitute(const std::string& url) const {
+  EngineState* state = GetEngineState();
+  return state && state->route_service &&
+         state->route_service->IsAwaitingSubstitute(page_id_, url);
+}
+
+void WebKitBrowser::InvalidateSubframes() {
+  for (auto& entry : subframes_) entry.second->Invalidate();
+  subframes_.clear();
+}
+
+void WebKitBrowser::ReportSubframeLoadError(const std::string& url,
+                                            GError* error) {
+  LoadHandler* handler = client_->GetLoadHandler();
+  if (!handler || closed_) return;
+  auto frame = MakeRef<WebKitFrame>(this, -1, false);
+  handler->OnLoadError(this, frame, ToErrorCode(error),
+                       error ? error->message : "", url);
+  frame->Invalidate();
+}
+
+void WebKitBrowser::OnTitleNotify(WebKitWebView* view, GParamSpec*,
+                                  gpointer data) {
+  WebKitBrowser* self = Self(data);
+  if (DisplayHandler* handler = self->client_->GetDisplayHandler()) {
+    const gchar* title = webkit_web_view_get_title(view);
+    handler->OnTitleChange(self, title ? title : "");
+  }
+}
+
+void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
+                                  gpointer data) {
+  WebKitBrowser* self = Self(data);
+  const gchar* uri = webkit_web_view_get_uri(view);
+  std::string url = uri ? uri : "";
+  if (event == WEBKIT_LOAD_STARTED) {
+    // A new main document: the frames of the old one are gone.
+    self->InvalidateSubframes();
+    if (RequestHandler* handler = self->client_->GetRequestHandler()) {
+      auto request = MakeRef<Request>(url, "GET", RT_MAIN_FRAME);
+      if (handler->OnBeforeBrowse(self, self->main_frame_, request, false,
+                                  false)) {
+        webkit_web_view_stop_loading(view);
+      }
+    }
+  } else if (event == WEBKIT_LOAD_FINISHED && !self->IsAwaitingSubstitute(url)) {
+    LOG(INFO) << "Main frame load finished: " << url;
+  }
+}
+
+gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
+                                     const gchar* uri, GError* error,
+                                     gpointer data) {
+  WebKitBrowser* self = Self(data);
+  std::string url = uri ? uri : "";
+  if (self->IsAwaitingSubstitute(url)) {
+    return TRUE;  // our own cancel: the substitute is on its way
+  }
+  std::string text = error ? error->message : "";
+  LOG(INFO) << "Main frame load failed: " << url << ": " << text;
+  LoadHandler* handler = self->client_->GetLoadHandler();
+  if (!handler) return FALSE;  // WebKit shows its own error page
+  // The client decides what is shown instead; WebKit's own error page
+  // would replace whatever it loads.
+  handler->OnLoadError(self, self->main_frame_, ToErrorCode(error), text, url);
+  return TRUE;
+}
+
+gboolean WebKitBrowser::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
+                                      GdkEvent* event, WebKitHitTestResult* hit,
+                                      gpointer data) {
+  WebKitBrowser* self = Self(data);
+  ContextMenuHandler* handler = self->client_->GetContextMenuHandler();
+  if (!handler) return FALSE;
+  ContextMenuParams params;
+  gdouble x = 0, y = 0;
+  if (event && gdk_event_get_coords(event, &x, &y)) {
+    params.x = static_cast<int>(x);
+    params.y = static_cast<int>(y);
+  }
+  if (hit && webkit_hit_test_result_context_is_link(hit)) {
+    params.link_url = webkit_hit_test_result_get_link_uri(hit);
+  }
+  WebKitMenuModel model(menu);
+  handler->OnBeforeContextMenu(self, self->main_frame_, params, &model);
+  return model.GetCount() == 0;  // an empty menu is not shown
+}
+
+gboolean WebKitBrowser::OnKeyEvent(GtkWidget*, GdkEventKey* event,
+                                   gpointer data) {
+  WebKitBrowser* self = Self(data);
+  KeyboardHandler* handler = self->client_->GetKeyboardHandler();
+  if (!handler) return FALSE;
+  bool is_keyboard_shortcut = false;
+  return handler->OnPreKeyEvent(self, ToKeyEvent(event),
+                                reinterpret_cast<OsEvent>(event),
+                                &is_keyboard_shortcut);
+}
+
+void WebKitBrowser::OnClose(WebKitWebView*, gpointer data) {
+  Self(data)->FinishClose();
+}
+
+gboolean WebKitBrowser::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  // The window's own close button closes the browser like a close request.
+  Self(data)->CloseBrowser(false);
+  return TRUE;
+}
+
+void WebKitBrowser::OnWebProcessTerminated(
+    WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  WebKitBrowser* self = Self(data);
+  self->InvalidateSubframes();
+  LOG(WARNING) << "Web process of browser " << self->id_ << " ended";
+  if (RequestHandler* handler = self->client_->GetRequestHandler()) {
+    TerminationStatus status = TS_PROCESS_CRASHED;
+    if (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT) {
+      status = TS_PROCESS_OOM;
+    } else if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+      status = TS_PROCESS_WAS_KILLED;
+    }
+    handler->OnRenderProcessTerminated(self, status, 0, "");
+  }
+}
+
+gboolean WebKitBrowser::OnUserMessage(WebKitWebView*,
+                                      WebKitUserMessage* user_message,
+                                      gpointer data) {
+  WebKitBrowser* self = Self(data);
+  FrameAddress address;
+  RefPtr<ProcessMessage> message;
+  const char* name = webkit_user_message_get_name(user_message);
+  if (!DecodeProcessMessage(name, webkit_user_message_get_parameters(
+                                      user_message),
+                            &address, &message)) {
+    LOG(WARNING) << "Dropped a malformed message from a web process";
+    return TRUE;
+  }
+  RefPtr<WebKitFrame> frame = self->FrameFor(address.frame_id, address.is_main);
+  if (!self->client_->OnProcessMessageReceived(self, frame, PID_RENDERER,
+                                               message)) {
+    LOG(WARNING) << "Unhandled message from a web process: "
+                 << message->GetName();
+  }
+  return TRUE;
+}
+
+gboolean WebKitBrowser::OnPermissionRequest(WebKitWebView*,
+                                            WebKitPermissionRequest* request,
+                                            gpointer) {
+  EngineState* state = GetEngineState();
+  if (state && state->grant_media_requests &&
+      WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+    webkit_permission_request_allow(request);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void WebKitBrowser::OnResourceLoadStarted(WebKitWebView*,
+                                          WebKitWebResource* resource,
+                                          WebKitURIRequest* request,
+                                          gpointer data) {
+  WebKitBrowser* self = Self(data);
+  EngineState* state = GetEngineState();
+  const gchar* uri = webkit_uri_request_get_uri(request);
+  if (!state || !state->route_service || !uri ||
+      !state->route_service->IsSubframeDocument(self->page_id_, uri)) {
+    return;
+  }
+  g_signal_connect(resource, "failed",
+                   G_CALLBACK(+[](WebKitWebResource* failed, GError* error,
+                                  gpointer browser) {
+                     const gchar* failed_uri =
+                         webkit_web_resource_get_uri(failed);
+                     Self(browser)->ReportSubframeLoadError(
+                         failed_uri ? failed_uri : "", error);
+                   }),
+                   self);
+}
+
+gboolean WebKitBrowser::OnDamage(GtkWidget* window, GdkEvent*,
+                                 gpointer data) {
+  WebKitBrowser* self = Self(data);
+  RenderHandler* handler = self->client_->GetRenderHandler();
+  cairo_surface_t* surface =
+      gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window));
+  if (!handler || !surface ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return FALSE;
+  }
+  cairo_surface_flush(surface);
+  handler->OnPaint(self, cairo_image_surface_get_data(surface),
+                   cairo_image_surface_get_width(surface),
+                   cairo_image_surface_get_height(surface));
+  return FALSE;
+}
+
+}  // namespace webkit
+}  // namespace engine

@@ -1,0 +1,103 @@
+#ifndef ENGINE_WEBKIT_WEBKIT_BROWSER_H_
+#define ENGINE_WEBKIT_WEBKIT_BROWSER_H_
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/browser.h"
+#include "engine/client.h"
+#include "engine/window_info.h"
+#include "engine/webkit/process_message_codec.h"
+#include "engine/webkit/webkit_browser_host.h"
+#include "engine/webkit/webkit_frame.h"
+
+namespace engine {
+namespace webkit {
+
+// A browser on a WebKitWebView, in a top-level GtkWindow or, when
+// windowless, in a GtkOffscreenWindow laid out at the render handler's size.
+// Everything but the identifiers is used on the UI thread.
+class WebKitBrowser : public Browser {
+ public:
+  WebKitBrowser(RefPtr<Client> client, const WindowInfo& window_info);
+  ~WebKitBrowser() override;
+
+  // Builds the view and window, reports the browser created and starts
+  // loading `url`.
+  void Create(WebKitWebContext* context, const std::string& url);
+
+  // Browser
+  RefPtr<BrowserHost> GetHost() override { return host_; }
+  RefPtr<Frame> GetMainFrame() override { return main_frame_; }
+  int GetIdentifier() override { return id_; }
+  bool IsSame(RefPtr<Browser> that) override {
+    return that && that->GetIdentifier() == id_;
+  }
+  void Reload() override;
+
+  RefPtr<Client> client() const { return client_; }
+  uint64_t page_id() const { return page_id_; }
+  WebKitWebView* view() const { return view_; }
+  GtkWidget* window() const { return window_; }
+  bool windowless() const { return window_info_.windowless_rendering_enabled; }
+
+  void LoadURL(const std::string& url);
+  // Shows `body` under `url`, keeping that URL's origin.
+  void LoadSubstitute(const std::string& url, const std::string& mime_type,
+                      const std::string& body);
+  void SendToPage(const FrameAddress& address, RefPtr<ProcessMessage> message);
+  void CloseBrowser(bool force_close);
+  bool TryCloseBrowser();
+  // A subframe document failed to load.
+  void ReportSubframeLoadError(const std::string& url, GError* error);
+
+ private:
+  void BuildWindow();
+  void ConnectSignals();
+  RefPtr<WebKitFrame> FrameFor(int64_t frame_id, bool is_main);
+  void InvalidateSubframes();
+  bool IsAwaitingSubstitute(const std::string& url) const;
+  void FinishClose();
+
+  static void OnTitleNotify(WebKitWebView*, GParamSpec*, gpointer self);
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
+                               const gchar* uri, GError* error, gpointer self);
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
+                                GdkEvent*, WebKitHitTestResult*, gpointer self);
+  static gboolean OnKeyEvent(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void OnClose(WebKitWebView*, gpointer self);
+  static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self);
+  static void OnWebProcessTerminated(WebKitWebView*,
+                                     WebKitWebProcessTerminationReason reason,
+                                     gpointer self);
+  static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message,
+                                gpointer self);
+  static gboolean OnPermissionRequest(WebKitWebView*,
+                                      WebKitPermissionRequest* request,
+                                      gpointer self);
+  static void OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource,
+                                    WebKitURIRequest* request, gpointer self);
+  static gboolean OnDamage(GtkWidget* window, GdkEvent*, gpointer self);
+
+  const int id_;
+  RefPtr<Client> client_;
+  WindowInfo window_info_;
+  RefPtr<WebKitBrowserHost> host_;
+  RefPtr<WebKitFrame> main_frame_;
+  std::map<int64_t, RefPtr<WebKitFrame>> subframes_;
+  WebKitWebView* view_ = nullptr;  // owned by window_
+  GtkWidget* window_ = nullptr;
+  uint64_t page_id_ = 0;
+  bool closing_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace webkit
+}  // namespace engine
+
+#endif  // ENGINE_WEBKIT_WEBKIT_BROWSER_H_

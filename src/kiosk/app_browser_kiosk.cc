@@ -1,0 +1,49 @@
+#include "kiosk/app_browser_kiosk.h"
+
+#include "engine/browser_host.h"
+#include "engine/logging.h"
+#include "kiosk/client_kiosk.h"
+#include "shared/app_constants.h"
+#include "shared/browser_creation.h"
+
+namespace kiosk {
+namespace {
+
+constexpr const char* kBrowserProcessSwitches[] = {
+    "use-native",
+    "use-alloy-style",
+    "enable-media-stream",
+    "enable-speech-input",
+    "use-fake-ui-for-media-stream",
+    "use-mock-keychain",
+};
+
+constexpr char kTestMonitorURL[] = "http://testmonitor/";
+
+}  // namespace
+
+void BrowserApp::OnBeforeCommandLineProcessing(
+    const std::string& process_type,
+    engine::RefPtr<engine::CommandLine> command_line) {
+  if (!process_type.empty()) return;
+  for (const char* name : kBrowserProcessSwitches) {
+    command_line->AppendSwitch(name);
+  }
+}
+
+void BrowserApp::OnContextInitialized() {
+  engine::WindowInfo hidden;
+  hidden.SetAsWindowless(nullptr);
+  hidden.runtime_style = engine::RUNTIME_STYLE_ALLOY;
+  engine::BrowserHost::CreateBrowser(
+      hidden, engine::MakeRef<Client>(kTestMonitorClientName, kTestMonitorURL),
+      kTestMonitorURL, engine::BrowserSettings());
+
+  const std::string startup_url =
+      std::string(shared::kTestOrigin) + "bootstrap.html";
+  LOG(INFO) << "Load startup url: " << startup_url;
+  shared::CreateBrowser(engine::MakeRef<Client>(kMainClientName, startup_url),
+                        startup_url, engine::BrowserSettings());
+}
+
+}  // namespace kiosk

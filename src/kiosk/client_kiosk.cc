@@ -1,0 +1,127 @@
+#include "kiosk/client_kiosk.h"
+
+#include "engine/browser_host.h"
+#include "engine/logging.h"
+#include "kiosk/common/browser_registry.h"
+#include "kiosk/common/kiosk_lifecycle.h"
+#include "kiosk/common/kiosk_window.h"
+#include "kiosk/resource_routing.h"
+#include "shared/app_constants.h"
+#include "shared/client_util.h"
+
+namespace kiosk {
+namespace {
+
+std::string ErrorPageURL() {
+  return std::string(shared::kTestOrigin) + "error.html";
+}
+
+}  // namespace
+
+Client::Client(const std::string& name, const std::string& start_url)
+    : name_(name),
+      start_url_(start_url),
+      is_main_(name == kMainClientName),
+      is_testmonitor_(name == kTestMonitorClientName) {}
+
+bool Client::OnProcessMessageReceived(
+    engine::RefPtr<engine::Browser> browser,
+    engine::RefPtr<engine::Frame> frame, engine::ProcessId source_process,
+    engine::RefPtr<engine::ProcessMessage> message) {
+  return false;
+}
+
+void Client::OnTitleChange(engine::RefPtr<engine::Browser> browser,
+                           const std::string& title) {
+  shared::OnTitleChange(browser, title);
+}
+
+bool Client::OnPreKeyEvent(engine::RefPtr<engine::Browser> browser,
+                           const engine::KeyEvent& event,
+                           engine::OsEvent os_event,
+                           bool* is_keyboard_shortcut) {
+  return HandlePreKeyEvent(browser, event);
+}
+
+void Client::OnAfterCreated(engine::RefPtr<engine::Browser> browser) {
+  if (is_main_) {
+    SetMainBrowser(browser);
+    SetupWindowKioskMode(browser);
+  }
+  if (is_testmonitor_) SetTestMonitorBrowser(browser);
+  shared::OnAfterCreated(browser);
+}
+
+bool Client::DoClose(engine::RefPtr<engine::Browser> browser) {
+  if (is_main_) {
+    if (engine::RefPtr<engine::Browser> test_monitor = GetTestMonitorBrowser()) {
+      test_monitor->GetHost()->CloseBrowser(false);
+    }
+    Uninitialize(browser);
+  }
+  return shared::DoClose(browser);
+}
+
+void Client::OnBeforeClose(engine::RefPtr<engine::Browser> browser) {
+  shared::OnBeforeClose(browser);
+}
+
+void Client::GetViewRect(engine::RefPtr<engine::Browser> browser,
+                         engine::Rect& rect) {
+  rect = engine::Rect{0, 0, 1, 1};
+}
+
+void Client::OnPaint(engine::RefPtr<engine::Browser> browser,
+                     const void* buffer, int width, int height) {}
+
+bool Client::OnBeforeBrowse(engine::RefPtr<engine::Browser> browser,
+                            engine::RefPtr<engine::Frame> frame,
+                            engine::RefPtr<engine::Request> request,
+                            bool user_gesture, bool is_redirect) {
+  return false;
+}
+
+engine::ResourceRequestHandler* Client::GetResourceRequestHandler(
+    engine::RefPtr<engine::Browser> browser,
+    engine::RefPtr<engine::Frame> frame,
+    engine::RefPtr<engine::Request> request, bool is_navigation,
+    bool is_download, const std::string& request_initiator,
+    bool& disable_default_handling) {
+  return this;
+}
+
+void Client::OnRenderProcessTerminated(engine::RefPtr<engine::Browser> browser,
+                                       engine::TerminationStatus status,
+                                       int error_code,
+                                       const std::string& error_string) {}
+
+void Client::OnBeforeContextMenu(engine::RefPtr<engine::Browser> browser,
+                                 engine::RefPtr<engine::Frame> frame,
+                                 const engine::ContextMenuParams& params,
+                                 engine::MenuModel* model) {
+  model->Clear();
+}
+
+void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
+                         engine::RefPtr<engine::Frame> frame,
+                         engine::ErrorCode error_code,
+                         const std::string& error_text,
+                         const std::string& failed_url) {
+  const std::string error_page = ErrorPageURL();
+  // The error page failing itself would otherwise load it again forever;
+  // the engine's own error text stays on screen instead.
+  if (failed_url == error_page) {
+    LOG(ERROR) << "The error page itself cannot be loaded: " << error_text;
+    return;
+  }
+  browser->GetMainFrame()->LoadURL(error_page);
+}
+
+engine::RefPtr<engine::ResourceHandler> Client::GetResourceHandler(
+    engine::RefPtr<engine::Browser> browser,
+    engine::RefPtr<engine::Frame> frame,
+    engine::RefPtr<engine::Request> request) {
+  return RouteResourceRequest(request->GetURL());
+}
+
+}  // namespace kiosk

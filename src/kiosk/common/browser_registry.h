@@ -1,0 +1,19 @@
+#ifndef KIOSK_COMMON_BROWSER_REGISTRY_H_
+#define KIOSK_COMMON_BROWSER_REGISTRY_H_
+
+#include "engine/browser.h"
+#include "engine/ref_counted.h"
+
+namespace kiosk {
+
+// The process's two browsers, one slot each; UI thread only. Setting a slot
+// releases the browser it held; the getters return an empty reference when
+// their slot is empty.
+void SetMainBrowser(engine::RefPtr<engine::Browser> browser);
+engine::RefPtr<engine::Browser> GetMainBrowser();
+void SetTestMonitorBrowser(engine::RefPtr<engine::Browser> browser);
+engine::RefPtr<engine::Browser> GetTestMonitorBrowser();
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_BROWSER_REGISTRY_H_

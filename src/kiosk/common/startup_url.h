@@ -1,0 +1,13 @@
+#ifndef KIOSK_COMMON_STARTUP_URL_H_
+#define KIOSK_COMMON_STARTUP_URL_H_
+
+#include <string>
+
+namespace kiosk {
+
+// The test-delivery site's student entry page; fixed at build time.
+std::string GetStartupURL();
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_STARTUP_URL_H_

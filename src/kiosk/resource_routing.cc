@@ -1,0 +1,32 @@
+#include "kiosk/resource_routing.h"
+
+#include "engine/url.h"
+#include "kiosk/common/test_assets.h"
+#include "shared/app_constants.h"
+#include "shared/bundle_resources.h"
+
+namespace kiosk {
+namespace {
+constexpr char kTestAssetsHost[] = "testassets";
+constexpr char kTestMonitorOrigin[] = "http://testmonitor/";
+constexpr char kTestMonitorShellPage[] = "/testmonitor_shell.html";
+}  // namespace
+
+engine::RefPtr<engine::ResourceHandler> RouteResourceRequest(
+    const std::string& url) {
+  engine::URLParts parts;
+  if (!engine::ParseURL(url, &parts)) return nullptr;
+  if (parts.origin == shared::kTestOrigin) {
+    return shared::GetResourceHandler(parts.path);
+  }
+  if (parts.host == kTestAssetsHost) {
+    return GetTestAssetHandler(parts.path.empty() ? parts.path
+                                                  : parts.path.substr(1));
+  }
+  if (parts.origin == kTestMonitorOrigin) {
+    return shared::GetResourceHandler(kTestMonitorShellPage);
+  }
+  return nullptr;
+}
+
+}  // namespace kiosk

@@ -1,0 +1,182 @@
+"""Runs the staged kiosk from outside and watches it: its log, its windows,
+its files and its exit code. Every wait is for an event, with a bound."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+BUILD_DIR = os.environ.get("LUMORA_BUILD_DIR", "build")
+BUNDLE_DIR = os.path.join(BUILD_DIR, "bundle")
+KIOSK_ORIGIN = "https://kiosk.lumora.invalid/"
+APPLICATION_ID = os.environ.get("LUMORA_APPLICATION_ID", "com.varneth.Lumora")
+
+# Generous: a loaded two-core machine starts web processes slowly.
+DEFAULT_TIMEOUT = 60
+
+
+def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05):
+    """Polls `predicate` until it returns a true value or `timeout` passes."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def window_titles():
+    """Titles of all top-level windows of the X display."""
+    try:
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True,
+                              text=True, timeout=10).stdout
+    except subprocess.TimeoutExpired:
+        return []
+    return re.findall(r'^\s+0x[0-9a-f]+ "(.*)": \(', tree, re.MULTILINE)
+
+
+class Bundle:
+    """A private copy of the staged bundle whose pages a test may replace."""
+
+    def __init__(self, root, pages=None, remove=()):
+        self.dir = tempfile.mkdtemp(prefix="bundle-", dir=root)
+        for part in ("bin", "lib", "libexec"):
+            source = os.path.join(BUNDLE_DIR, part)
+            if os.path.isdir(source):
+                shutil.copytree(source, os.path.join(self.dir, part),
+                                copy_function=os.link)
+        shutil.copytree(os.path.join(BUNDLE_DIR, "share"),
+                        os.path.join(self.dir, "share"))
+        self.share = os.path.join(self.dir, "share", "lumora")
+        for name, content in (pages or {}).items():
+            path = os.path.join(self.share, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(content)
+        for name in remove:
+            os.remove(os.path.join(self.share, name))
+
+    @property
+    def executable(self):
+        return os.path.join(self.dir, "bin", "lumora")
+
+
+class Kiosk:
+    """One run of `lumora` with its own HOME and XDG folders."""
+
+    def __init__(self, root, bundle, args=(), env=None):
+        self.root = root
+        self.home = tempfile.mkdtemp(prefix="home-", dir=root)
+        self.data_home = os.path.join(self.home, ".local", "share")
+        os.makedirs(self.data_home, exist_ok=True)
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+        })
+        self.env.update(env or {})
+        self.lines = []
+        self._lock = threading.Condition()
+        self.process = subprocess.Popen(
+            [bundle.executable, *args], env=self.env, cwd=root,
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+            errors="replace")
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    @property
+    def app_dir(self):
+        return os.path.join(self.data_home, "Varneth", "Tamsel")
+
+    def _read(self):
+        for line in self.process.stderr:
+            with self._lock:
+                self.lines.append(line.rstrip("\n"))
+                self._lock.notify_all()
+        with self._lock:
+            self._lock.notify_all()
+
+    def log_text(self):
+        with self._lock:
+            return "\n".join(self.lines)
+
+    def wait_for_log(self, pattern, timeout=DEFAULT_TIMEOUT, start=0):
+        """Returns the index of the first line from `start` on that matches
+        `pattern`; raises when none comes in time."""
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            index = start
+            while True:
+                while index < len(self.lines):
+                    if regex.search(self.lines[index]):
+                        return index
+                    index += 1
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or (self.process.poll() is not None and
+                                      not self._reader.is_alive()):
+                    raise AssertionError(
+                        f"no log line matching {pattern!r}; log:\n" +
+                        "\n".join(self.lines[-60:]))
+                self._lock.wait(min(remaining, 0.5))
+
+    def count_log(self, pattern):
+        regex = re.compile(pattern)
+        with self._lock:
+            return sum(1 for line in self.lines if regex.search(line))
+
+    def wait_for_page(self, name, timeout=DEFAULT_TIMEOUT, start=0):
+        return self.wait_for_log(
+            re.escape("Main frame load finished: " + KIOSK_ORIGIN + name) + "$",
+            timeout, start)
+
+    def wait_for_title(self, title, timeout=DEFAULT_TIMEOUT):
+        if not wait_until(lambda: title in window_titles(), timeout):
+            raise AssertionError(f"no window titled {title!r}: {window_titles()}")
+
+    def terminate(self, timeout=DEFAULT_TIMEOUT):
+        """Sends SIGTERM and returns the exit code."""
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+        return self.wait(timeout)
+
+    def wait(self, timeout=DEFAULT_TIMEOUT):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("lumora did not exit; log:\n" + self.log_text())
+        self._reader.join(timeout)
+        self.process.stderr.close()
+        return code
+
+
+class KioskTestCase(unittest.TestCase):
+    """Gives each test a temporary folder and ends any kiosk it left."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="lumora-e2e-")
+        self.kiosks = []
+
+    def tearDown(self):
+        for kiosk in self.kiosks:
+            if kiosk.process.poll() is None:
+                kiosk.process.kill()
+                kiosk.wait()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def start(self, pages=None, remove=(), args=(), env=None):
+        bundle = Bundle(self.root, pages, remove)
+        kiosk = Kiosk(self.root, bundle, args, env)
+        self.kiosks.append(kiosk)
+        return kiosk

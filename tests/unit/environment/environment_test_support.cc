@@ -1,0 +1,73 @@
+#include "environment_test_support.h"
+
+#include <glib.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/logging.h"
+
+namespace kiosk {
+namespace test {
+
+ScopedTempDir::ScopedTempDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "lumora-env-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScopedTempDir::~ScopedTempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+LogRecorder::LogRecorder() {
+  engine::SetLogHandlerForTesting([this](engine::LogSeverity,
+                                         const std::string&, int,
+                                         const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messages_.push_back(message);
+  });
+}
+
+LogRecorder::~LogRecorder() { engine::SetLogHandlerForTesting(nullptr); }
+
+std::vector<std::string> LogRecorder::messages() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return messages_;
+}
+
+bool LogRecorder::HasMessageStartingWith(const std::string& prefix) const {
+  for (const std::string& message : messages()) {
+    if (message.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream file(path, std::ios::binary);
+  file << content;
+  if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file),
+                     std::istreambuf_iterator<char>());
+}
+
+bool WaitForFile(const std::string& path) {
+  gint64 deadline = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+  while (!std::filesystem::exists(path)) {
+    if (g_get_monotonic_time() > deadline) return false;
+    g_usleep(10 * 1000);
+  }
+  return true;
+}
+
+}  // namespace test
+}  // namespace kiosk

@@ -1,0 +1,226 @@
+#include "kiosk/common/kiosk_lifecycle.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/fake/fake_engine.h"
+#include "environment_test_support.h"
+#include "kiosk/common/browser_registry.h"
+#include "kiosk/common/data_directories.h"
+#include "kiosk/common/kiosk_config.h"
+#include "kiosk/common/kiosk_platform.h"
+
+namespace kiosk {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ClearCacheCase {
+  std::vector<std::string> arguments;
+  bool expected;
+};
+
+class ShouldClearCacheTest : public testing::TestWithParam<ClearCacheCase> {};
+
+TEST_P(ShouldClearCacheTest, MatchesTheWholeArgumentExactly) {
+  std::vector<std::string> arguments = GetParam().arguments;
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  engine::MainArgs main_args(static_cast<int>(arguments.size()), argv.data());
+  EXPECT_EQ(GetParam().expected, ShouldClearCache(main_args));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ShouldClearCacheTest,
+    testing::Values(ClearCacheCase{{"lumora"}, false},
+                    ClearCacheCase{{"lumora", "--clearcache"}, true},
+                    ClearCacheCase{{"lumora", "--a", "--clearcache", "x"},
+                                   true},
+                    ClearCacheCase{{"--clearcache"}, true},  // program path
+                    ClearCacheCase{{"lumora", "--clearcache=1"}, false},
+                    ClearCacheCase{{"lumora", "--clearcachex"}, false},
+                    ClearCacheCase{{"lumora", "--ClearCache"}, false},
+                    ClearCacheCase{{"lumora", "-clearcache"}, false},
+                    ClearCacheCase{{"lumora", " --clearcache"}, false},
+                    ClearCacheCase{{}, false}));
+
+TEST(ShouldClearCacheNoArgsTest, NoArgumentVector) {
+  EXPECT_FALSE(ShouldClearCache(engine::MainArgs()));
+}
+
+// Records the platform calls with what the registry held at each.
+class RecordingPlatform : public KioskPlatform {
+ public:
+  RecordingPlatform() { SetKioskPlatformForTesting(this); }
+  ~RecordingPlatform() override { SetKioskPlatformForTesting(nullptr); }
+
+  void InitializePlatform(const engine::MainArgs& main_args) override {
+    calls.push_back("InitializePlatform argc=" +
+                    std::to_string(main_args.argc));
+  }
+  void UninitializePlatform(engine::RefPtr<engine::Browser> browser) override {
+    calls.push_back("UninitializePlatform" + Describe(browser));
+  }
+  void AppClearPasteboard(engine::RefPtr<engine::Browser> browser) override {
+    calls.push_back("AppClearPasteboard" + Describe(browser));
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  static std::string Describe(const engine::RefPtr<engine::Browser>& browser) {
+    auto id = [](const engine::RefPtr<engine::Browser>& b) {
+      return b ? std::to_string(b->GetIdentifier()) : std::string("none");
+    };
+    return " browser=" + id(browser) + " main=" + id(GetMainBrowser()) +
+           " monitor=" + id(GetTestMonitorBrowser());
+  }
+};
+
+TEST(UninitializeTest, PlatformFirstThenRegistryThenClipboard) {
+  RecordingPlatform platform;
+  engine::fake::FakeEngine engine;
+  engine::WindowInfo windowless;
+  windowless.SetAsWindowless(nullptr);
+  auto monitor =
+      engine.CreateBrowser(windowless, nullptr, "http://testmonitor/");
+  auto main = engine.CreateBrowser(engine::WindowInfo(), nullptr, "https://k/");
+  SetTestMonitorBrowser(monitor);
+  SetMainBrowser(main);
+
+  Uninitialize(main);
+
+  const std::string main_id = std::to_string(main->GetIdentifier());
+  const std::string monitor_id = std::to_string(monitor->GetIdentifier());
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "UninitializePlatform browser=" + main_id + " main=" + main_id +
+              " monitor=" + monitor_id,
+          "AppClearPasteboard browser=" + main_id + " main=none monitor=none",
+      }),
+      platform.calls);
+  EXPECT_FALSE(GetMainBrowser());
+  EXPECT_FALSE(GetTestMonitorBrowser());
+}
+
+// Start-up against the temporary XDG data home of the test main.
+class InitializeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    data_home_ = getenv("XDG_DATA_HOME");
+    fs::remove_all(data_home_ + "Varneth");
+    app_data_ = GetAppDataDirectory();
+  }
+  void TearDown() override { fs::remove_all(data_home_ + "Varneth"); }
+
+  void RunInitialize(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    Initialize(engine::MainArgs(static_cast<int>(argv.size()), argv.data()));
+  }
+
+  std::string data_home_;
+  std::string app_data_;
+  RecordingPlatform platform_;
+  test::LogRecorder log_;
+};
+
+TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
+  fs::create_directories(app_data_ + "/cache");
+  test::WriteFile(app_data_ + "/cache/old", "kept");
+
+  RunInitialize({"lumora", "--other"});
+
+  EXPECT_EQ((std::vector<std::string>{
+                "LumoraInitialize() was called",
+                "not detect the --clearcache",
+                "create appdata folder: " + app_data_,
+                "create storage folder: " + app_data_ + "/storage",
+            }),
+            log_.messages());
+  EXPECT_TRUE(fs::is_directory(app_data_ + "/storage"));
+  EXPECT_TRUE(fs::exists(app_data_ + "/cache/old"));
+  EXPECT_EQ(app_data_ + "/storage", GetLocalStorageDirectory());
+  EXPECT_EQ(std::vector<std::string>{"InitializePlatform argc=2"},
+            platform_.calls);
+}
+
+TEST_F(InitializeTest, WithFlagPausesThenDeletesTheCache) {
+  fs::create_directories(app_data_ + "/cache/Cache");
+  test::WriteFile(app_data_ + "/cache/Cache/entry", "old");
+
+  auto start = std::chrono::steady_clock::now();
+  RunInitialize({"lumora", "--clearcache"});
+
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ((std::vector<std::string>{
+                "LumoraInitialize() was called",
+                "Clear cache folder.",
+                "create appdata folder: " + app_data_,
+                "create storage folder: " + app_data_ + "/storage",
+            }),
+            log_.messages());
+  EXPECT_FALSE(fs::exists(app_data_ + "/cache"));
+  EXPECT_TRUE(fs::is_directory(app_data_ + "/storage"));
+}
+
+TEST_F(InitializeTest, CacheDirMovesTheStorageFolder) {
+  test::ScopedTempDir elsewhere;
+  fs::create_directories(app_data_);
+  test::WriteFile(app_data_ + "/config.ini",
+                  "[ paths ]\ncachedir = " + elsewhere.path() + " \n");
+
+  RunInitialize({"lumora"});
+
+  EXPECT_TRUE(log_.HasMessageStartingWith(
+      "create storage folder: " + elsewhere.path() + "/storage"));
+  EXPECT_TRUE(fs::is_directory(elsewhere.path() + "/storage"));
+  EXPECT_FALSE(fs::exists(app_data_ + "/storage"));
+}
+
+// A regular file where a folder must go makes creating it fail.
+TEST_F(InitializeTest, FolderFailuresAreLoggedAndStartUpGoesOn) {
+  struct {
+    const char* name;
+    std::string blocked_path;  // becomes a regular file
+    std::vector<std::string> expected_errors;
+  } cases[] = {
+      {"AppDataBlocked",
+       data_home_ + "Varneth",
+       {"create appdata folder error:", "create storage folder error:"}},
+      {"StorageBlocked",
+       app_data_ + "/storage",
+       {"create storage folder error:"}},
+  };
+  for (const auto& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    fs::remove_all(data_home_ + "Varneth");
+    fs::create_directories(fs::path(failure.blocked_path).parent_path());
+    test::WriteFile(failure.blocked_path, "");
+    test::LogRecorder log;
+    platform_.calls.clear();
+
+    RunInitialize({"lumora"});
+
+    for (const std::string& error : failure.expected_errors) {
+      bool found = false;
+      for (const std::string& message : log.messages()) {
+        // The error text follows the prefix directly.
+        found |= message.size() > error.size() &&
+                 message.compare(0, error.size(), error) == 0;
+      }
+      EXPECT_TRUE(found) << error;
+    }
+    EXPECT_EQ(std::vector<std::string>{"InitializePlatform argc=1"},
+              platform_.calls);
+  }
+}
+
+}  // namespace
+}  // namespace kiosk

@@ -1,0 +1,60 @@
+#include "kiosk/app_browser_kiosk.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/fake/fake_engine.h"
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "kiosk/client_kiosk.h"
+
+namespace kiosk {
+namespace {
+
+TEST(BrowserAppTest, SwitchesOnlyForTheBrowserProcess) {
+  auto app = engine::MakeRef<BrowserApp>();
+  auto browser_process = engine::CommandLine::CreateCommandLine();
+  app->OnBeforeCommandLineProcessing("", browser_process);
+  EXPECT_EQ((std::vector<std::string>{
+                "use-native", "use-alloy-style", "enable-media-stream",
+                "enable-speech-input", "use-fake-ui-for-media-stream",
+                "use-mock-keychain"}),
+            browser_process->GetSwitchNames());
+
+  for (const char* type : {"renderer", "gpu-process", "utility"}) {
+    auto other = engine::CommandLine::CreateCommandLine();
+    app->OnBeforeCommandLineProcessing(type, other);
+    EXPECT_TRUE(other->GetSwitchNames().empty()) << type;
+  }
+}
+
+TEST(BrowserAppTest, HiddenBrowserFirstThenMainWindowOnTheBootstrapPage) {
+  engine::StartThreads();
+  engine::fake::FakeEngine engine;
+  std::vector<std::string> log;
+  engine::SetLogHandlerForTesting(
+      [&](engine::LogSeverity, const std::string&, int,
+          const std::string& message) { log.push_back(message); });
+
+  auto app = engine::MakeRef<BrowserApp>();
+  app->OnContextInitialized();
+  engine::SetLogHandlerForTesting(nullptr);
+
+  ASSERT_EQ(2u, engine.browsers().size());
+  const auto& hidden = engine.browsers()[0];
+  EXPECT_EQ("http://testmonitor/", hidden->start_url());
+  EXPECT_TRUE(hidden->window_info().windowless_rendering_enabled);
+  EXPECT_TRUE(static_cast<Client*>(hidden->client().get())->is_testmonitor());
+
+  const auto& main = engine.browsers()[1];
+  EXPECT_EQ("https://kiosk.lumora.invalid/bootstrap.html", main->start_url());
+  EXPECT_FALSE(main->window_info().windowless_rendering_enabled);
+  EXPECT_TRUE(static_cast<Client*>(main->client().get())->is_main());
+  EXPECT_EQ(std::vector<std::string>{"Load startup url: "
+                                     "https://kiosk.lumora.invalid/"
+                                     "bootstrap.html"},
+            log);
+  engine::StopThreads();
+}
+
+}  // namespace
+}  // namespace kiosk

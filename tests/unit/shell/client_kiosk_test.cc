@@ -1,0 +1,128 @@
+#include "kiosk/client_kiosk.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/fake/fake_engine.h"
+#include "engine/fake/fake_menu_model.h"
+#include "engine/thread.h"
+#include "kiosk/app_browser_kiosk.h"
+#include "kiosk/common/browser_registry.h"
+#include "shared/client_manager.h"
+#include "test_shell_platform.h"
+
+namespace kiosk {
+namespace {
+
+constexpr char kErrorPage[] = "https://kiosk.lumora.invalid/error.html";
+
+// Both browsers of the kiosk, created as at start-up.
+class ClientKioskTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::StartThreads();
+    engine::MakeRef<BrowserApp>()->OnContextInitialized();
+    engine_.RunPending();
+    hidden_ = engine_.FindByStartURL("http://testmonitor/");
+    main_ = engine_.FindByStartURL("https://kiosk.lumora.invalid/bootstrap.html");
+    ASSERT_TRUE(hidden_ && main_);
+  }
+  void TearDown() override {
+    SetMainBrowser(nullptr);
+    SetTestMonitorBrowser(nullptr);
+    engine::StopThreads();
+  }
+
+  static Client* ClientOf(const engine::RefPtr<engine::fake::FakeBrowser>& b) {
+    return static_cast<Client*>(b->client().get());
+  }
+
+  shared::TestShellPlatform platform_;
+  engine::fake::FakeEngine engine_;
+  shared::ClientManager manager_;
+  engine::RefPtr<engine::fake::FakeBrowser> hidden_;
+  engine::RefPtr<engine::fake::FakeBrowser> main_;
+};
+
+TEST_F(ClientKioskTest, CreatedBrowsersAreRegisteredAndListed) {
+  EXPECT_TRUE(GetMainBrowser()->IsSame(main_));
+  EXPECT_TRUE(GetTestMonitorBrowser()->IsSame(hidden_));
+  EXPECT_EQ(2u, manager_.browser_count());
+}
+
+TEST_F(ClientKioskTest, ClosingTheMainBrowserClosesBothThenQuits) {
+  main_->host()->CloseBrowser(false);
+  engine_.RunPending();
+  EXPECT_EQ(std::vector<bool>{false}, hidden_->host()->close_requests());
+  EXPECT_TRUE(main_->host()->is_closed());
+  EXPECT_TRUE(hidden_->host()->is_closed());
+  EXPECT_EQ(0u, manager_.browser_count());
+  EXPECT_TRUE(engine_.quit_requested());
+  EXPECT_FALSE(GetMainBrowser());
+  EXPECT_FALSE(GetTestMonitorBrowser());
+}
+
+TEST_F(ClientKioskTest, MainClosingWithoutTestMonitorStillShutsDown) {
+  SetTestMonitorBrowser(nullptr);
+  main_->host()->CloseBrowser(false);
+  engine_.RunPending();
+  EXPECT_TRUE(hidden_->host()->close_requests().empty());
+  EXPECT_TRUE(main_->host()->is_closed());
+  EXPECT_FALSE(GetMainBrowser());
+  EXPECT_FALSE(engine_.quit_requested());  // the hidden one is still open
+}
+
+TEST_F(ClientKioskTest, LoadErrorOfAnyFrameShowsTheErrorPage) {
+  for (const auto& browser : {main_, hidden_}) {
+    auto subframe = browser->AddSubframe();
+    ClientOf(browser)->OnLoadError(browser, subframe, engine::ERR_ABORTED,
+                                   "aborted", "http://127.0.0.1:1/");
+    ClientOf(browser)->OnLoadError(browser, browser->main_frame(),
+                                   engine::ERR_NAME_NOT_RESOLVED, "dns",
+                                   "https://example.invalid/");
+    EXPECT_EQ((std::vector<std::string>{kErrorPage, kErrorPage}),
+              browser->main_frame()->loaded_urls());
+  }
+}
+
+TEST_F(ClientKioskTest, FailingErrorPageIsNotLoadedAgain) {
+  ClientOf(main_)->OnLoadError(main_, main_->main_frame(),
+                               engine::ERR_FILE_NOT_FOUND, "missing",
+                               kErrorPage);
+  EXPECT_TRUE(main_->main_frame()->loaded_urls().empty());
+}
+
+TEST_F(ClientKioskTest, ContextMenuIsAlwaysEmpty) {
+  engine::fake::FakeMenuModel model(5);
+  ClientOf(main_)->OnBeforeContextMenu(main_, main_->main_frame(),
+                                       engine::ContextMenuParams(), &model);
+  EXPECT_EQ(0u, model.GetCount());
+}
+
+TEST_F(ClientKioskTest, TitleReachesOnlyTheWindowedBrowser) {
+  ClientOf(main_)->OnTitleChange(main_, "Lumora");
+  ClientOf(hidden_)->OnTitleChange(hidden_, "Lumora test monitor");
+  ASSERT_EQ(1u, platform_.titles.size());
+  EXPECT_EQ("Lumora", platform_.titles.begin()->second);
+}
+
+TEST_F(ClientKioskTest, HiddenViewIsOnePixelAndNavigationsGoOn) {
+  engine::Rect rect{5, 5, 800, 600};
+  ClientOf(hidden_)->GetViewRect(hidden_, rect);
+  EXPECT_EQ(0, rect.x);
+  EXPECT_EQ(0, rect.y);
+  EXPECT_EQ(1, rect.width);
+  EXPECT_EQ(1, rect.height);
+  auto request = engine::MakeRef<engine::Request>("https://example.com/",
+                                                  "GET", engine::RT_MAIN_FRAME);
+  EXPECT_FALSE(ClientOf(main_)->OnBeforeBrowse(main_, main_->main_frame(),
+                                               request, true, false));
+}
+
+TEST_F(ClientKioskTest, TestMonitorClientRoutesNoMessages) {
+  auto message = engine::ProcessMessage::Create("cefQueryMsg");
+  EXPECT_FALSE(ClientOf(hidden_)->OnProcessMessageReceived(
+      hidden_, hidden_->main_frame(), engine::PID_RENDERER, message));
+}
+
+}  // namespace
+}  // namespace kiosk
