@@ -5,6 +5,7 @@
 
 #include "engine/command_line.h"
 #include "engine/ref_counted.h"
+#include "engine/render_process_handler.h"
 
 namespace engine {
 
@@ -17,7 +18,8 @@ class BrowserProcessHandler {
   virtual ~BrowserProcessHandler() = default;
 };
 
-// The program's application object in the browser process.
+// The program's application object, in the browser process and in each
+// web process.
 class App : public RefCounted {
  public:
   // Called during Initialize with an empty `process_type` for the browser
@@ -25,6 +27,7 @@ class App : public RefCounted {
   virtual void OnBeforeCommandLineProcessing(
       const std::string& process_type, RefPtr<CommandLine> command_line) {}
   virtual BrowserProcessHandler* GetBrowserProcessHandler() { return nullptr; }
+  virtual RenderProcessHandler* GetRenderProcessHandler() { return nullptr; }
 };
 
 }  // namespace engine

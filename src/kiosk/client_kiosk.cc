@@ -5,6 +5,7 @@
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/kiosk_lifecycle.h"
 #include "kiosk/common/kiosk_window.h"
+#include "kiosk/message_handlers/unhandled_message_handler.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/client_util.h"
@@ -28,7 +29,29 @@ bool Client::OnProcessMessageReceived(
     engine::RefPtr<engine::Browser> browser,
     engine::RefPtr<engine::Frame> frame, engine::ProcessId source_process,
     engine::RefPtr<engine::ProcessMessage> message) {
-  return false;
+  return message_router_ &&
+         message_router_->OnProcessMessageReceived(browser, frame,
+                                                   source_process, message);
+}
+
+void Client::SetUpMessageRouter() {
+  message_router_ =
+      engine::MessageRouterBrowserSide::Create(engine::MessageRouterConfig());
+  // Asked in this order; the catch-all last, so that it logs only what no
+  // other handler took.
+  message_handlers_.push_back(std::make_unique<UnhandledMessageHandler>());
+  for (const auto& handler : message_handlers_) {
+    message_router_->AddHandler(handler.get(), false);
+  }
+}
+
+void Client::TearDownMessageRouter() {
+  if (!message_router_) return;
+  for (const auto& handler : message_handlers_) {
+    message_router_->RemoveHandler(handler.get());
+  }
+  message_handlers_.clear();
+  message_router_.reset();
 }
 
 void Client::OnTitleChange(engine::RefPtr<engine::Browser> browser,
@@ -45,6 +68,7 @@ bool Client::OnPreKeyEvent(engine::RefPtr<engine::Browser> browser,
 
 void Client::OnAfterCreated(engine::RefPtr<engine::Browser> browser) {
   if (is_main_) {
+    SetUpMessageRouter();
     SetMainBrowser(browser);
     SetupWindowKioskMode(browser);
   }
@@ -63,6 +87,7 @@ bool Client::DoClose(engine::RefPtr<engine::Browser> browser) {
 }
 
 void Client::OnBeforeClose(engine::RefPtr<engine::Browser> browser) {
+  if (is_main_) TearDownMessageRouter();
   shared::OnBeforeClose(browser);
 }
 
@@ -78,6 +103,7 @@ bool Client::OnBeforeBrowse(engine::RefPtr<engine::Browser> browser,
                             engine::RefPtr<engine::Frame> frame,
                             engine::RefPtr<engine::Request> request,
                             bool user_gesture, bool is_redirect) {
+  if (message_router_) message_router_->OnBeforeBrowse(browser, frame);
   return false;
 }
 
@@ -93,7 +119,9 @@ engine::ResourceRequestHandler* Client::GetResourceRequestHandler(
 void Client::OnRenderProcessTerminated(engine::RefPtr<engine::Browser> browser,
                                        engine::TerminationStatus status,
                                        int error_code,
-                                       const std::string& error_string) {}
+                                       const std::string& error_string) {
+  if (message_router_) message_router_->OnRenderProcessTerminated(browser);
+}
 
 void Client::OnBeforeContextMenu(engine::RefPtr<engine::Browser> browser,
                                  engine::RefPtr<engine::Frame> frame,

@@ -1,9 +1,12 @@
 #ifndef KIOSK_CLIENT_KIOSK_H_
 #define KIOSK_CLIENT_KIOSK_H_
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/client.h"
+#include "engine/message_router_browser_side.h"
 
 namespace kiosk {
 
@@ -13,7 +16,9 @@ inline constexpr char kTestMonitorClientName[] = "testmonitor_hidden";
 
 // The client of both browsers: what is served from the bundle, what a load
 // error shows, no context menu, which keys the lockdown sees, and the
-// registration and shut-down around the browsers' lives.
+// registration and shut-down around the browsers' lives. The main browser's
+// client also owns the page-query router and its handlers, from the
+// browser's creation to its destruction.
 class Client : public engine::Client,
                public engine::ContextMenuHandler,
                public engine::DisplayHandler,
@@ -97,10 +102,16 @@ class Client : public engine::Client,
       engine::RefPtr<engine::Request> request) override;
 
  private:
+  void SetUpMessageRouter();
+  void TearDownMessageRouter();
+
   const std::string name_;
   const std::string start_url_;
   const bool is_main_;
   const bool is_testmonitor_;
+  engine::RefPtr<engine::MessageRouterBrowserSide> message_router_;
+  std::vector<std::unique_ptr<engine::MessageRouterBrowserSide::Handler>>
+      message_handlers_;
 };
 
 }  // namespace kiosk

@@ -1,6 +1,9 @@
 #include "kiosk/client_kiosk.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/fake/fake_engine.h"
 #include "engine/fake/fake_menu_model.h"
@@ -116,6 +119,43 @@ TEST_F(ClientKioskTest, HiddenViewIsOnePixelAndNavigationsGoOn) {
                                                   "GET", engine::RT_MAIN_FRAME);
   EXPECT_FALSE(ClientOf(main_)->OnBeforeBrowse(main_, main_->main_frame(),
                                                request, true, false));
+}
+
+// Pumps the UI loop until `done`, with a generous bound.
+void RunUntil(const std::function<bool()>& done) {
+  gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+  while (!done() && g_get_monotonic_time() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+}
+
+engine::RefPtr<engine::ProcessMessage> Query(const std::string& request) {
+  auto message = engine::ProcessMessage::Create("cefQueryMsg");
+  message->GetArgumentList()->SetInt(0, 1);  // context
+  message->GetArgumentList()->SetInt(1, 7);  // request
+  message->GetArgumentList()->SetString(2, request);
+  message->GetArgumentList()->SetBool(3, false);
+  return message;
+}
+
+TEST_F(ClientKioskTest, MainClientRoutesQueriesToItsHandlers) {
+  auto frame = main_->main_frame();
+  EXPECT_TRUE(ClientOf(main_)->OnProcessMessageReceived(
+      main_, frame, engine::PID_RENDERER, Query("abc:1")));
+  RunUntil([&] { return !frame->sent_messages().empty(); });
+  ASSERT_EQ(1u, frame->sent_messages().size());
+  auto reply = frame->sent_messages()[0]->GetArgumentList();
+  EXPECT_EQ(7, reply->GetInt(1));
+  EXPECT_FALSE(reply->GetBool(2));
+  EXPECT_EQ(-1, reply->GetInt(3));
+  EXPECT_EQ("The query has been canceled", reply->GetString(4));
+}
+
+TEST_F(ClientKioskTest, ClosedMainClientRoutesNothing) {
+  main_->host()->CloseBrowser(false);
+  engine_.RunPending();
+  EXPECT_FALSE(ClientOf(main_)->OnProcessMessageReceived(
+      main_, main_->main_frame(), engine::PID_RENDERER, Query("abc:1")));
 }
 
 TEST_F(ClientKioskTest, TestMonitorClientRoutesNoMessages) {

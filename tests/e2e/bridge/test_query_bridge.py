@@ -1,0 +1,60 @@
+"""The page-query bridge as page script sees it."""
+
+import unittest
+
+from lumora_e2e import KioskTestCase
+
+# A page that runs its checks and reports the outcome in its title, which
+# the window title mirrors.
+BRIDGE_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+var results = [];
+function report() {
+  document.title = "bridge " + JSON.stringify(results);
+}
+function throws(f) {
+  try { f(); return "no"; } catch (e) { return "threw"; }
+}
+
+// Script functions exist and check their arguments.
+results.push(typeof window.cefQuery, typeof window.cefQueryCancel,
+             typeof window.registerTestMonitorEventHandler);
+results.push(throws(function () { cefQuery(); }),
+             throws(function () { cefQuery("text"); }),
+             throws(function () { cefQuery({}); }),
+             throws(function () { cefQuery({request: 1}); }),
+             throws(function () { cefQuery({request: "a", onSuccess: 1}); }));
+results.push(cefQueryCancel(123456) === false);
+
+// registerTestMonitorEventHandler: one function or nothing; never throws.
+var r = registerTestMonitorEventHandler;
+results.push([r(), r(1), r(function () {}, function () {}),
+              r(function () {})].every(function (v) { return v === undefined; }));
+
+// An unknown request fails with -1 and the router's message.
+var id = cefQuery({
+  request: "abc:1",
+  onSuccess: function () { results.push("unexpected success"); report(); },
+  onFailure: function (code, message) {
+    results.push(code, message);
+    report();
+  }
+});
+results.push(typeof id === "number" && id > 0);
+</script></body></html>"""
+
+
+class QueryBridgeTest(KioskTestCase):
+
+    def test_page_script_reaches_the_router(self):
+        kiosk = self.start(pages={"bootstrap.html": BRIDGE_PAGE})
+        expected = ('bridge ["function","function","function",'
+                    '"threw","threw","threw","threw","threw",true,true,'
+                    'true,-1,"The query has been canceled"]')
+        kiosk.wait_for_title(expected)
+        self.assertEqual(1, kiosk.count_log(r"UnhandledMessage: abc:1$"))
+        self.assertEqual(0, kiosk.terminate())
+
+
+if __name__ == "__main__":
+    unittest.main()
