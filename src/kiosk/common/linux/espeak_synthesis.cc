@@ -52,7 +52,9 @@ std::set<std::string>* FindKnownVoices() {
   const espeak_VOICE** voices = espeak_ListVoices(nullptr);
   for (; voices && *voices; ++voices) {
     const espeak_VOICE* voice = *voices;
-    std::set<std::string> names = {voice->name, voice->identifier};
+    std::set<std::string> names;
+    if (voice->name) names.insert(voice->name);
+    if (voice->identifier) names.insert(voice->identifier);
     // Languages: a priority byte, then a NUL-terminated name, repeated;
     // an empty name ends the list.
     for (const char* entry = voice->languages; entry && entry[1];
