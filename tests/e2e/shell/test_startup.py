@@ -17,6 +17,17 @@ class StartupTest(KioskTestCase):
         self.assertEqual(0, kiosk.terminate())
         self.assertEqual(0, kiosk.count_log("load failed"))
 
+    def test_quit_shortcut_closes_the_kiosk(self):
+        kiosk = self.start()
+        kiosk.wait_for_page("bootstrap.html")
+        kiosk.wait_for_title("Lumora")
+        window = subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Lumora$"],
+            capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
+        self.assertEqual(0, kiosk.wait())
+
     def test_without_a_display_exits_with_a_message(self):
         bundle = Bundle(self.root)
         env = dict(os.environ)
