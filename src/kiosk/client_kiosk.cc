@@ -5,7 +5,7 @@
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/kiosk_lifecycle.h"
 #include "kiosk/common/kiosk_window.h"
-#include "kiosk/message_handlers/unhandled_message_handler.h"
+#include "kiosk/message_handlers/message_handler_set.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/client_util.h"
@@ -37,9 +37,7 @@ bool Client::OnProcessMessageReceived(
 void Client::SetUpMessageRouter() {
   message_router_ =
       engine::MessageRouterBrowserSide::Create(engine::MessageRouterConfig());
-  // Asked in this order; the catch-all last, so that it logs only what no
-  // other handler took.
-  message_handlers_.push_back(std::make_unique<UnhandledMessageHandler>());
+  message_handlers_ = CreateMessageHandlers();
   for (const auto& handler : message_handlers_) {
     message_router_->AddHandler(handler.get(), false);
   }

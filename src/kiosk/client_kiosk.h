@@ -7,6 +7,7 @@
 
 #include "engine/client.h"
 #include "engine/message_router_browser_side.h"
+#include "kiosk/message_handlers/message_handler_set.h"
 
 namespace kiosk {
 
@@ -110,8 +111,7 @@ class Client : public engine::Client,
   const bool is_main_;
   const bool is_testmonitor_;
   engine::RefPtr<engine::MessageRouterBrowserSide> message_router_;
-  std::vector<std::unique_ptr<engine::MessageRouterBrowserSide::Handler>>
-      message_handlers_;
+  MessageHandlerList message_handlers_;
 };
 
 }  // namespace kiosk
