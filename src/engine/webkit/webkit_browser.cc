@@ -350,24 +350,21 @@ gboolean WebKitBrowser::OnPermissionRequest(WebKitWebView*,
 
 void WebKitBrowser::OnResourceLoadStarted(WebKitWebView*,
                                           WebKitWebResource* resource,
-                                          WebKitURIRequest* request,
-                                          gpointer data) {
+                                          WebKitURIRequest*, gpointer data) {
+  // Whether the resource is a subframe's document is known for sure only
+  // once its request has been routed, so it is asked when it fails.
+  g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), data);
+}
+
+void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource,
+                                     GError* error, gpointer data) {
   WebKitBrowser* self = Self(data);
   EngineState* state = GetEngineState();
-  const gchar* uri = webkit_uri_request_get_uri(request);
-  if (!state || !state->route_service || !uri ||
-      !state->route_service->IsSubframeDocument(self->page_id_, uri)) {
-    return;
+  const gchar* uri = webkit_web_resource_get_uri(resource);
+  if (state && state->route_service && uri &&
+      state->route_service->IsSubframeDocument(self->page_id_, uri)) {
+    self->ReportSubframeLoadError(uri, error);
   }
-  g_signal_connect(resource, "failed",
-                   G_CALLBACK(+[](WebKitWebResource* failed, GError* error,
-                                  gpointer browser) {
-                     const gchar* failed_uri =
-                         webkit_web_resource_get_uri(failed);
-                     Self(browser)->ReportSubframeLoadError(
-                         failed_uri ? failed_uri : "", error);
-                   }),
-                   self);
 }
 
 gboolean WebKitBrowser::OnDamage(GtkWidget* window, GdkEvent*,

@@ -82,6 +82,8 @@ class WebKitBrowser : public Browser {
                                       gpointer self);
   static void OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource,
                                     WebKitURIRequest* request, gpointer self);
+  static void OnResourceFailed(WebKitWebResource* resource, GError* error,
+                               gpointer self);
   static gboolean OnDamage(GtkWidget* window, GdkEvent*, gpointer self);
 
   const int id_;

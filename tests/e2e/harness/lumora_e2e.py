@@ -10,6 +10,7 @@ import tempfile
 import threading
 import time
 import unittest
+from datetime import datetime
 
 BUILD_DIR = os.environ.get("LUMORA_BUILD_DIR", "build")
 BUNDLE_DIR = os.path.join(BUILD_DIR, "bundle")
@@ -30,6 +31,29 @@ def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05):
         if time.monotonic() >= deadline:
             return value
         time.sleep(interval)
+
+
+def data_home_of(home):
+    """The XDG data home that a kiosk started with `home` uses."""
+    return os.path.join(home, ".local", "share")
+
+
+def app_dir_of(home):
+    """The kiosk's application data folder under `home`."""
+    return os.path.join(data_home_of(home), "Varneth", "Tamsel")
+
+
+# "[pid:tid:MMDD/HHMMSS.micro:LEVEL:file(line)] text"
+_LOG_TIME = re.compile(r"^\[\d+:\d+:(\d{4}/\d{6}\.\d{6}):")
+
+
+def log_time(line):
+    """The local time stamped on a log line. The log has no year; a leap
+    year is assumed so that 29 February parses."""
+    match = _LOG_TIME.match(line)
+    if not match:
+        raise AssertionError(f"log line without a time stamp: {line!r}")
+    return datetime.strptime("2000" + match.group(1), "%Y%m%d/%H%M%S.%f")
 
 
 def window_titles():
@@ -69,12 +93,13 @@ class Bundle:
 
 
 class Kiosk:
-    """One run of `lumora` with its own HOME and XDG folders."""
+    """One run of `lumora` with its own HOME and XDG folders; `home` reuses
+    a HOME that the test prepared or that an earlier run left."""
 
-    def __init__(self, root, bundle, args=(), env=None):
+    def __init__(self, root, bundle, args=(), env=None, home=None):
         self.root = root
-        self.home = tempfile.mkdtemp(prefix="home-", dir=root)
-        self.data_home = os.path.join(self.home, ".local", "share")
+        self.home = home or tempfile.mkdtemp(prefix="home-", dir=root)
+        self.data_home = data_home_of(self.home)
         os.makedirs(self.data_home, exist_ok=True)
         self.env = dict(os.environ)
         self.env.update({
@@ -95,7 +120,7 @@ class Kiosk:
 
     @property
     def app_dir(self):
-        return os.path.join(self.data_home, "Varneth", "Tamsel")
+        return app_dir_of(self.home)
 
     def _read(self):
         for line in self.process.stderr:
@@ -129,6 +154,10 @@ class Kiosk:
                         "\n".join(self.lines[-60:]))
                 self._lock.wait(min(remaining, 0.5))
 
+    def line(self, index):
+        with self._lock:
+            return self.lines[index]
+
     def count_log(self, pattern):
         regex = re.compile(pattern)
         with self._lock:
@@ -138,6 +167,17 @@ class Kiosk:
         return self.wait_for_log(
             re.escape("Main frame load finished: " + KIOSK_ORIGIN + name) + "$",
             timeout, start)
+
+    def wait_for_title_prefix(self, prefix, timeout=DEFAULT_TIMEOUT):
+        """The first window title that starts with `prefix`."""
+        def matching():
+            return next((t for t in window_titles() if t.startswith(prefix)),
+                        None)
+        title = wait_until(matching, timeout)
+        if not title:
+            raise AssertionError(
+                f"no window title starting {prefix!r}: {window_titles()}")
+        return title
 
     def wait_for_title(self, title, timeout=DEFAULT_TIMEOUT):
         if not wait_until(lambda: title in window_titles(), timeout):
@@ -175,8 +215,12 @@ class KioskTestCase(unittest.TestCase):
                 kiosk.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def start(self, pages=None, remove=(), args=(), env=None):
+    def make_home(self):
+        """A fresh HOME to prepare before handing it to `start`."""
+        return tempfile.mkdtemp(prefix="home-", dir=self.root)
+
+    def start(self, pages=None, remove=(), args=(), env=None, home=None):
         bundle = Bundle(self.root, pages, remove)
-        kiosk = Kiosk(self.root, bundle, args, env)
+        kiosk = Kiosk(self.root, bundle, args, env, home)
         self.kiosks.append(kiosk)
         return kiosk
