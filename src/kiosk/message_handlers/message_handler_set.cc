@@ -1,6 +1,7 @@
 #include "kiosk/message_handlers/message_handler_set.h"
 
 #include "kiosk/message_handlers/local_storage_message_handler.h"
+#include "kiosk/message_handlers/tts_message_handler.h"
 #include "kiosk/message_handlers/unhandled_message_handler.h"
 #include "kiosk/message_handlers/zoom_message_handler.h"
 
@@ -10,6 +11,7 @@ MessageHandlerList CreateMessageHandlers() {
   MessageHandlerList handlers;
   handlers.push_back(std::make_unique<LocalStorageMessageHandler>());
   handlers.push_back(std::make_unique<ZoomMessageHandler>());
+  handlers.push_back(std::make_unique<TTSMessageHandler>());
   handlers.push_back(std::make_unique<UnhandledMessageHandler>());
   return handlers;
 }

@@ -1,8 +1,11 @@
-# lumora_e2e_test(NAME FILE): registers an end-to-end test file that runs
-# the staged bundle under Xvfb and a private session bus.
+# lumora_e2e_test(NAME FILE [WRAPPER COMMAND...]): registers an end-to-end
+# test file that runs the staged bundle under Xvfb and a private session bus.
+# WRAPPER runs the whole of it inside COMMAND, which gets the runner's command
+# line as its arguments (e.g. a script that starts an audio server first).
 function(lumora_e2e_test name file)
+  cmake_parse_arguments(PARSE_ARGV 2 E2E "" "" "WRAPPER")
   add_test(NAME ${name}
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/harness/run-e2e
+    COMMAND ${E2E_WRAPPER} ${CMAKE_SOURCE_DIR}/tests/e2e/harness/run-e2e
             ${CMAKE_CURRENT_SOURCE_DIR}/${file} -v)
   set_tests_properties(${name} PROPERTIES
     LABELS e2e
