@@ -1,9 +1,11 @@
 #include "engine/thread.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
+
+#include "support/ui_loop.h"
 
 namespace engine {
 namespace {
@@ -12,14 +14,6 @@ class ThreadTest : public testing::Test {
  protected:
   void SetUp() override { StartThreads(); }
   void TearDown() override { StopThreads(); }
-
-  // Turns the UI loop until `done` or a generous bound passes.
-  static void RunUntil(const std::function<bool()>& done) {
-    gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-    while (!done() && g_get_monotonic_time() < deadline) {
-      g_main_context_iteration(nullptr, TRUE);
-    }
-  }
 };
 
 TEST_F(ThreadTest, TasksRunOnTheirThreadAndReplyToUI) {
@@ -32,7 +26,7 @@ TEST_F(ThreadTest, TasksRunOnTheirThreadAndReplyToUI) {
       PostTask(TID_UI, [&] { back_on_ui = CurrentlyOn(TID_UI); });
     });
   });
-  RunUntil([&] { return back_on_ui.load(); });
+  test_support::RunUntil([&] { return back_on_ui.load(); });
   EXPECT_TRUE(on_io);
   EXPECT_TRUE(on_file);
   EXPECT_TRUE(back_on_ui);
@@ -40,9 +34,10 @@ TEST_F(ThreadTest, TasksRunOnTheirThreadAndReplyToUI) {
 
 TEST_F(ThreadTest, DelayedTasksKeepTheirOrder) {
   std::vector<int> order;
-  PostDelayedTask(TID_UI, [&] { order.push_back(2); }, 30);
+  PostDelayedTask(
+      TID_UI, [&] { order.push_back(2); }, 30);
   PostTask(TID_UI, [&] { order.push_back(1); });
-  RunUntil([&] { return order.size() == 2; });
+  test_support::RunUntil([&] { return order.size() == 2; });
   EXPECT_EQ((std::vector<int>{1, 2}), order);
 }
 

@@ -8,8 +8,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "engine/logging.h"
-
 namespace kiosk {
 namespace test {
 
@@ -23,29 +21,6 @@ ScopedTempDir::ScopedTempDir() {
 ScopedTempDir::~ScopedTempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
-}
-
-LogRecorder::LogRecorder() {
-  engine::SetLogHandlerForTesting([this](engine::LogSeverity,
-                                         const std::string&, int,
-                                         const std::string& message) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    messages_.push_back(message);
-  });
-}
-
-LogRecorder::~LogRecorder() { engine::SetLogHandlerForTesting(nullptr); }
-
-std::vector<std::string> LogRecorder::messages() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return messages_;
-}
-
-bool LogRecorder::HasMessageStartingWith(const std::string& prefix) const {
-  for (const std::string& message : messages()) {
-    if (message.compare(0, prefix.size(), prefix) == 0) return true;
-  }
-  return false;
 }
 
 void WriteFile(const std::string& path, const std::string& content) {

@@ -1,9 +1,7 @@
 #ifndef TESTS_UNIT_ENVIRONMENT_ENVIRONMENT_TEST_SUPPORT_H_
 #define TESTS_UNIT_ENVIRONMENT_ENVIRONMENT_TEST_SUPPORT_H_
 
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace kiosk {
 namespace test {
@@ -20,23 +18,6 @@ class ScopedTempDir {
 
  private:
   std::string path_;
-};
-
-// Collects the text of every log entry while it lives.
-class LogRecorder {
- public:
-  LogRecorder();
-  ~LogRecorder();
-  LogRecorder(const LogRecorder&) = delete;
-  LogRecorder& operator=(const LogRecorder&) = delete;
-
-  std::vector<std::string> messages() const;
-  // True when some entry begins with `prefix`.
-  bool HasMessageStartingWith(const std::string& prefix) const;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> messages_;
 };
 
 void WriteFile(const std::string& path, const std::string& content);

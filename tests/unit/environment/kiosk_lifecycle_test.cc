@@ -14,6 +14,7 @@
 #include "kiosk/common/data_directories.h"
 #include "kiosk/common/kiosk_config.h"
 #include "kiosk/common/kiosk_platform.h"
+#include "support/log_capture.h"
 
 namespace kiosk {
 namespace {
@@ -128,7 +129,7 @@ class InitializeTest : public testing::Test {
   std::string data_home_;
   std::string app_data_;
   RecordingPlatform platform_;
-  test::LogRecorder log_;
+  test_support::LogCapture log_;
 };
 
 TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
@@ -143,7 +144,7 @@ TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
                 "create appdata folder: " + app_data_,
                 "create storage folder: " + app_data_ + "/storage",
             }),
-            log_.messages());
+            log_.Lines());
   EXPECT_TRUE(fs::is_directory(app_data_ + "/storage"));
   EXPECT_TRUE(fs::exists(app_data_ + "/cache/old"));
   EXPECT_EQ(app_data_ + "/storage", GetLocalStorageDirectory());
@@ -165,7 +166,7 @@ TEST_F(InitializeTest, WithFlagPausesThenDeletesTheCache) {
                 "create appdata folder: " + app_data_,
                 "create storage folder: " + app_data_ + "/storage",
             }),
-            log_.messages());
+            log_.Lines());
   EXPECT_FALSE(fs::exists(app_data_ + "/cache"));
   EXPECT_TRUE(fs::is_directory(app_data_ + "/storage"));
 }
@@ -178,7 +179,7 @@ TEST_F(InitializeTest, CacheDirMovesTheStorageFolder) {
 
   RunInitialize({"lumora"});
 
-  EXPECT_TRUE(log_.HasMessageStartingWith(
+  EXPECT_TRUE(log_.HasLineStartingWith(
       "create storage folder: " + elsewhere.path() + "/storage"));
   EXPECT_TRUE(fs::is_directory(elsewhere.path() + "/storage"));
   EXPECT_FALSE(fs::exists(app_data_ + "/storage"));
@@ -203,14 +204,14 @@ TEST_F(InitializeTest, FolderFailuresAreLoggedAndStartUpGoesOn) {
     fs::remove_all(data_home_ + "Varneth");
     fs::create_directories(fs::path(failure.blocked_path).parent_path());
     test::WriteFile(failure.blocked_path, "");
-    test::LogRecorder log;
+    test_support::LogCapture log;
     platform_.calls.clear();
 
     RunInitialize({"lumora"});
 
     for (const std::string& error : failure.expected_errors) {
       bool found = false;
-      for (const std::string& message : log.messages()) {
+      for (const std::string& message : log.Lines()) {
         // The error text follows the prefix directly.
         found |= message.size() > error.size() &&
                  message.compare(0, error.size(), error) == 0;

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "environment_test_support.h"
+#include "support/log_capture.h"
 
 namespace kiosk {
 namespace {
@@ -54,19 +57,19 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutFlag, StartRelaunchToolTest,
 
 TEST(RelaunchMissingToolTest, LogsAndReturns) {
   test::ScopedTempDir empty_bundle;
-  test::LogRecorder log;
+  test_support::LogCapture log;
   EXPECT_FALSE(StartRelaunchTool(empty_bundle.path(), true));
-  EXPECT_TRUE(log.HasMessageStartingWith("cannot start the relaunch tool " +
-                                         empty_bundle.path() +
-                                         "/libexec/lumora/relaunch: "));
+  EXPECT_TRUE(log.HasLineStartingWith("cannot start the relaunch tool " +
+                                      empty_bundle.path() +
+                                      "/libexec/lumora/relaunch: "));
 }
 
 // The test program's bundle has no relaunch tool: Restart logs and returns.
 TEST(RestartTest, LogsTheFlagAndReturnsWithoutTheTool) {
   for (bool clear_cache : {false, true}) {
-    test::LogRecorder log;
+    test_support::LogCapture log;
     Restart(clear_cache);
-    std::vector<std::string> messages = log.messages();
+    std::vector<std::string> messages = log.Lines();
     ASSERT_EQ(2u, messages.size());
     EXPECT_EQ(
         clear_cache ? "clearcache flag: --clearcache" : "clearcache flag: ",

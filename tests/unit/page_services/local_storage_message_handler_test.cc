@@ -21,6 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test_support::Failure;
+using test_support::InvalidParameter;
+using test_support::Reply;
+using test_support::Success;
+using test_support::Unclaimed;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -297,13 +302,13 @@ TEST_F(LocalStorageTest, OnlyNamesStartingWithStorageAreTouched) {
   EXPECT_EQ(Unclaimed(), Ask("kiosk.storage.length"));
   EXPECT_FALSE(fs::exists(directory_));
   EXPECT_THAT(
-      LogLines(),
+      log_.Lines(),
       Not(testing::Contains(HasSubstr("ensure storage folder exists."))));
 
   // The directory is prepared before the rest of the name is looked at.
   EXPECT_EQ(Unclaimed(), Ask("storage.other"));
   EXPECT_TRUE(fs::is_directory(directory_));
-  EXPECT_THAT(LogLines(), ElementsAre("ensure storage folder exists."));
+  EXPECT_THAT(log_.Lines(), ElementsAre("ensure storage folder exists."));
 }
 
 TEST_F(LocalStorageTest, KeysAndValuesNeverReachTheLog) {
@@ -312,10 +317,10 @@ TEST_F(LocalStorageTest, KeysAndValuesNeverReachTheLog) {
   Ask("storage.removeItem:\"secret-key\"");
   Ask(GetItemRequest("secret-key"));
   Ask("storage.setItem:{\"key\":\"secret-key\",\"value\":1}");
-  for (const std::string& line : LogLines()) {
+  for (const std::string& line : log_.Lines()) {
     EXPECT_THAT(line, Not(HasSubstr("secret"))) << line;
   }
-  EXPECT_THAT(LogLines(),
+  EXPECT_THAT(log_.Lines(),
               testing::Contains("Handled message: storage.setItem"));
 }
 
@@ -331,9 +336,9 @@ class UnusableDirectoryTest : public LocalStorageTest {
                                     "storage.clear",
                                     "storage.other"};
     for (const std::string& request : requests) {
-      ClearLog();
+      log_.Clear();
       EXPECT_EQ(PathNotAvailable(), Ask(request)) << request;
-      const std::vector<std::string> log = LogLines();
+      const std::vector<std::string> log = log_.Lines();
       ASSERT_GE(log.size(), 3u);
       EXPECT_EQ("ensure storage folder exists.", log[0]);
       EXPECT_EQ("local storage path not accessible:", log[1]);

@@ -8,9 +8,15 @@
 #include "engine/thread.h"
 #include "kiosk/message_handlers/zoom_scale.h"
 #include "page_services_test.h"
+#include "support/ui_loop.h"
 
 namespace page_services_test {
 namespace {
+
+using test_support::InvalidParameter;
+using test_support::Reply;
+using test_support::Success;
+using test_support::Unclaimed;
 
 class ZoomMessageHandlerTest : public PageServicesTest {
  protected:
@@ -108,7 +114,7 @@ TEST_F(ZoomMessageHandlerTest, SetScaleOffTheUiThreadTakesEffectThere) {
     EXPECT_FALSE(engine::CurrentlyOn(engine::TID_UI));
     kiosk::SetScale(browser, 1.44);
   });
-  RunUntil([this] { return zoom_level() != 0; });
+  test_support::RunUntil([this] { return zoom_level() != 0; });
   EXPECT_NEAR(2, zoom_level(), 1e-12);
 }
 

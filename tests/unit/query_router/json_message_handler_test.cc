@@ -173,7 +173,7 @@ TEST_F(JsonMessageHandlerTest, UnownedRequestIsLoggedAndCanceled) {
   EXPECT_THAT(test_.asked, ElementsAre("abc", "test.unknown"));
   EXPECT_THAT(other_.asked, ElementsAre("abc", "test.unknown"));
   EXPECT_THAT(
-      LogLines(engine::LOGSEVERITY_INFO),
+      log_.Lines(engine::LOGSEVERITY_INFO),
       ElementsAre("UnhandledMessage: abc:1", "UnhandledMessage: test.unknown"));
 }
 
@@ -189,16 +189,16 @@ TEST_F(JsonMessageHandlerTest, HandledRequestsAreLoggedOnce) {
   for (const auto& [request, lines] : cases) {
     SCOPED_TRACE(request);
     Ask(request);
-    EXPECT_EQ(lines, LogLines(engine::LOGSEVERITY_INFO));
-    ClearLog();
+    EXPECT_EQ(lines, log_.Lines(engine::LOGSEVERITY_INFO));
+    log_.Clear();
   }
 }
 
 TEST_F(JsonMessageHandlerTest, ExceptionOfHandlerEndsQuery) {
   EXPECT_EQ(CanceledReply(1, 1), Ask("test.throw:1"));
-  EXPECT_THAT(LogLines(engine::LOGSEVERITY_INFO), IsEmpty());
-  ASSERT_EQ(1u, LogLines(engine::LOGSEVERITY_ERROR).size());
-  EXPECT_THAT(LogLines(engine::LOGSEVERITY_ERROR)[0],
+  EXPECT_THAT(log_.Lines(engine::LOGSEVERITY_INFO), IsEmpty());
+  ASSERT_EQ(1u, log_.Lines(engine::LOGSEVERITY_ERROR).size());
+  EXPECT_THAT(log_.Lines(engine::LOGSEVERITY_ERROR)[0],
               testing::StartsWith("Query test.throw failed: "));
   EXPECT_THAT(other_.asked, IsEmpty());
 }

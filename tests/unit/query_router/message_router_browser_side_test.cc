@@ -1,6 +1,5 @@
 #include "engine/message_router_browser_side.h"
 
-#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "query_router_test.h"
+#include "support/ui_loop.h"
 
 namespace query_router_test {
 namespace {
@@ -146,7 +146,8 @@ TEST_F(MessageRouterBrowserSideTest, AnswerFromAnotherThreadIsSentOnUiThread) {
   worker.join();
   EXPECT_THAT(Replies(main_frame_), IsEmpty());
 
-  RunUntil([this] { return !main_frame_->sent_messages().empty(); });
+  test_support::RunUntil(
+      [this] { return !main_frame_->sent_messages().empty(); });
   EXPECT_THAT(Replies(main_frame_), ElementsAre(SuccessReply(4, 2, "late")));
 }
 
@@ -265,7 +266,7 @@ TEST_F(MessageRouterBrowserSideTest, DuplicateOfPendingQueryIsDropped) {
   SendQuery(main_frame_, 1, 1, "q first");
   EXPECT_TRUE(SendQuery(main_frame_, 1, 1, "q second"));
   EXPECT_THAT(handler_.claimed, ElementsAre(1));
-  EXPECT_EQ(1u, LogLines(engine::LOGSEVERITY_WARNING).size());
+  EXPECT_EQ(1u, log_.Lines(engine::LOGSEVERITY_WARNING).size());
 
   handler_.callbacks.at(1)->Success("first");
   SendQuery(main_frame_, 1, 1, "q reused once ended");
@@ -302,13 +303,13 @@ TEST_F(MessageRouterBrowserSideTest, MalformedMessagesAreDroppedUnanswered) {
   for (const auto& [name, arguments] : queries) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(Deliver(main_frame_, MakeMessage("cefQueryMsg", arguments)));
-    EXPECT_EQ(++warnings, LogLines(engine::LOGSEVERITY_WARNING).size());
+    EXPECT_EQ(++warnings, log_.Lines(engine::LOGSEVERITY_WARNING).size());
   }
   for (const auto& [name, arguments] : cancels) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(
         Deliver(main_frame_, MakeMessage("cefQueryCancelMsg", arguments)));
-    EXPECT_EQ(++warnings, LogLines(engine::LOGSEVERITY_WARNING).size());
+    EXPECT_EQ(++warnings, log_.Lines(engine::LOGSEVERITY_WARNING).size());
   }
   EXPECT_THAT(handler_.claimed, ElementsAre(1));
   EXPECT_THAT(handler_.canceled, IsEmpty());
@@ -325,14 +326,14 @@ TEST_F(MessageRouterBrowserSideTest, QueriesFromNoLiveWebFrameAreDropped) {
                                                 engine::PID_RENDERER, message));
 
   EXPECT_THAT(handler_.claimed, IsEmpty());
-  EXPECT_EQ(3u, LogLines(engine::LOGSEVERITY_WARNING).size());
+  EXPECT_EQ(3u, log_.Lines(engine::LOGSEVERITY_WARNING).size());
 }
 
 TEST_F(MessageRouterBrowserSideTest, OtherMessagesAreLeftToTheClient) {
   EXPECT_FALSE(Deliver(main_frame_,
                        engine::ProcessMessage::Create("logTestMonitorEvent")));
   EXPECT_FALSE(Deliver(main_frame_, nullptr));
-  EXPECT_THAT(LogLines(engine::LOGSEVERITY_WARNING), IsEmpty());
+  EXPECT_THAT(log_.Lines(engine::LOGSEVERITY_WARNING), IsEmpty());
 }
 
 TEST_F(MessageRouterBrowserSideTest, MessageNamesFollowTheQueryFunction) {
@@ -359,8 +360,7 @@ TEST_F(MessageRouterBrowserSideTest, AnswersAfterRouterIsGoneAreIgnored) {
   auto callback = handler_.callbacks.at(1);
   callback->Success("late");
   std::thread([callback] { callback->Failure(1, "late"); }).join();
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
+  test_support::RunReadyUiTasks();
   EXPECT_THAT(Replies(main_frame_), IsEmpty());
   EXPECT_THAT(handler_.canceled, IsEmpty());
   router_ = MessageRouterBrowserSide::Create(engine::MessageRouterConfig());

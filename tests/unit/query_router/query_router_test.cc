@@ -1,12 +1,11 @@
 #include "query_router_test.h"
 
-#include <glib.h>
-
 #include <tuple>
 #include <type_traits>
 
 #include "engine/client.h"
 #include "engine/thread.h"
+#include "support/ui_loop.h"
 
 namespace query_router_test {
 
@@ -73,12 +72,6 @@ engine::RefPtr<engine::ProcessMessage> MakeMessage(
 
 void QueryRouterTest::SetUp() {
   engine::StartThreads();
-  engine::SetLogHandlerForTesting([this](engine::LogSeverity severity,
-                                         const std::string&, int,
-                                         const std::string& message) {
-    std::lock_guard<std::mutex> lock(log_mutex_);
-    log_.push_back({severity, message});
-  });
   auto client = engine::MakeRef<engine::Client>();
   browser_ = engine_.CreateBrowser(engine::WindowInfo(), client, "https://a/");
   main_frame_ = browser_->main_frame();
@@ -92,10 +85,8 @@ void QueryRouterTest::SetUp() {
 
 void QueryRouterTest::TearDown() {
   // Answers still on their way must not reach the next test.
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
+  test_support::RunReadyUiTasks();
   router_ = nullptr;
-  engine::SetLogHandlerForTesting(nullptr);
   engine::StopThreads();
 }
 
@@ -141,29 +132,6 @@ std::vector<Reply> QueryRouterTest::Replies(
     replies.push_back(reply);
   }
   return replies;
-}
-
-std::vector<std::string> QueryRouterTest::LogLines(
-    engine::LogSeverity severity) const {
-  std::lock_guard<std::mutex> lock(log_mutex_);
-  std::vector<std::string> lines;
-  for (const auto& entry : log_) {
-    if (entry.severity == severity) lines.push_back(entry.message);
-  }
-  return lines;
-}
-
-void QueryRouterTest::ClearLog() {
-  std::lock_guard<std::mutex> lock(log_mutex_);
-  log_.clear();
-}
-
-void QueryRouterTest::RunUntil(const std::function<bool()>& done) {
-  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  while (!done() && g_get_monotonic_time() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(1000);
-  }
 }
 
 }  // namespace query_router_test

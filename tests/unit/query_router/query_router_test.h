@@ -3,16 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/fake/fake_engine.h"
-#include "engine/logging.h"
 #include "engine/message_router_browser_side.h"
+#include "support/log_capture.h"
 
 namespace query_router_test {
 
@@ -45,11 +43,6 @@ engine::RefPtr<engine::ProcessMessage> MakeMessage(
 // sent as the web process of a frame would send them.
 class QueryRouterTest : public testing::Test {
  protected:
-  struct LogEntry {
-    engine::LogSeverity severity;
-    std::string message;
-  };
-
   void SetUp() override;
   void TearDown() override;
 
@@ -66,22 +59,14 @@ class QueryRouterTest : public testing::Test {
   // Everything the router sent to the web process of `frame`.
   std::vector<Reply> Replies(
       const engine::RefPtr<engine::fake::FakeFrame>& frame) const;
-  std::vector<std::string> LogLines(engine::LogSeverity severity) const;
-  void ClearLog();
 
-  // Turns the UI loop until `done` or a generous bound passes.
-  static void RunUntil(const std::function<bool()>& done);
-
+  test_support::LogCapture log_;
   engine::fake::FakeEngine engine_;
   engine::RefPtr<engine::fake::FakeBrowser> browser_;
   engine::RefPtr<engine::fake::FakeFrame> main_frame_;
   engine::RefPtr<engine::fake::FakeFrame> subframe_;
   engine::RefPtr<engine::fake::FakeBrowser> other_browser_;
   engine::RefPtr<engine::MessageRouterBrowserSide> router_;
-
- private:
-  mutable std::mutex log_mutex_;
-  std::vector<LogEntry> log_;
 };
 
 }  // namespace query_router_test

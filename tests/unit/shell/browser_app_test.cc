@@ -1,11 +1,13 @@
-#include "kiosk/app_browser_kiosk.h"
-
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/fake/fake_engine.h"
-#include "engine/logging.h"
 #include "engine/thread.h"
+#include "kiosk/app_browser_kiosk.h"
 #include "kiosk/client_kiosk.h"
+#include "support/log_capture.h"
 
 namespace kiosk {
 namespace {
@@ -30,14 +32,13 @@ TEST(BrowserAppTest, SwitchesOnlyForTheBrowserProcess) {
 TEST(BrowserAppTest, HiddenBrowserFirstThenMainWindowOnTheBootstrapPage) {
   engine::StartThreads();
   engine::fake::FakeEngine engine;
-  std::vector<std::string> log;
-  engine::SetLogHandlerForTesting(
-      [&](engine::LogSeverity, const std::string&, int,
-          const std::string& message) { log.push_back(message); });
-
   auto app = engine::MakeRef<BrowserApp>();
-  app->OnContextInitialized();
-  engine::SetLogHandlerForTesting(nullptr);
+  std::vector<std::string> log;
+  {
+    test_support::LogCapture capture;
+    app->OnContextInitialized();
+    log = capture.Lines();
+  }
 
   ASSERT_EQ(2u, engine.browsers().size());
   const auto& hidden = engine.browsers()[0];

@@ -1,9 +1,6 @@
 #include "kiosk/client_kiosk.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "engine/fake/fake_engine.h"
 #include "engine/fake/fake_menu_model.h"
@@ -11,6 +8,7 @@
 #include "kiosk/app_browser_kiosk.h"
 #include "kiosk/common/browser_registry.h"
 #include "shared/client_manager.h"
+#include "support/ui_loop.h"
 #include "test_shell_platform.h"
 
 namespace kiosk {
@@ -26,7 +24,8 @@ class ClientKioskTest : public testing::Test {
     engine::MakeRef<BrowserApp>()->OnContextInitialized();
     engine_.RunPending();
     hidden_ = engine_.FindByStartURL("http://testmonitor/");
-    main_ = engine_.FindByStartURL("https://kiosk.lumora.invalid/bootstrap.html");
+    main_ =
+        engine_.FindByStartURL("https://kiosk.lumora.invalid/bootstrap.html");
     ASSERT_TRUE(hidden_ && main_);
   }
   void TearDown() override {
@@ -115,18 +114,10 @@ TEST_F(ClientKioskTest, HiddenViewIsOnePixelAndNavigationsGoOn) {
   EXPECT_EQ(0, rect.y);
   EXPECT_EQ(1, rect.width);
   EXPECT_EQ(1, rect.height);
-  auto request = engine::MakeRef<engine::Request>("https://example.com/",
-                                                  "GET", engine::RT_MAIN_FRAME);
+  auto request = engine::MakeRef<engine::Request>("https://example.com/", "GET",
+                                                  engine::RT_MAIN_FRAME);
   EXPECT_FALSE(ClientOf(main_)->OnBeforeBrowse(main_, main_->main_frame(),
                                                request, true, false));
-}
-
-// Pumps the UI loop until `done`, with a generous bound.
-void RunUntil(const std::function<bool()>& done) {
-  gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  while (!done() && g_get_monotonic_time() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
-  }
 }
 
 engine::RefPtr<engine::ProcessMessage> Query(const std::string& request) {
@@ -142,7 +133,7 @@ TEST_F(ClientKioskTest, MainClientRoutesQueriesToItsHandlers) {
   auto frame = main_->main_frame();
   EXPECT_TRUE(ClientOf(main_)->OnProcessMessageReceived(
       main_, frame, engine::PID_RENDERER, Query("abc:1")));
-  RunUntil([&] { return !frame->sent_messages().empty(); });
+  test_support::RunUntil([&] { return !frame->sent_messages().empty(); });
   ASSERT_EQ(1u, frame->sent_messages().size());
   auto reply = frame->sent_messages()[0]->GetArgumentList();
   EXPECT_EQ(7, reply->GetInt(1));

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/logging.h"
 #include "fake_audio_output.h"
 #include "kiosk/common/linux/pulse_audio_output.h"
+#include "support/log_capture.h"
 
 namespace kiosk {
 namespace {
@@ -21,13 +21,6 @@ constexpr char kFallbackLine[] =
 
 class AudioOutputWithFallbackTest : public testing::Test {
  protected:
-  void SetUp() override {
-    engine::SetLogHandlerForTesting(
-        [this](engine::LogSeverity, const std::string&, int,
-               const std::string& message) { log_.push_back(message); });
-  }
-  void TearDown() override { engine::SetLogHandlerForTesting(nullptr); }
-
   // Plays a short utterance to its end.
   static Result Play(AudioOutput& output) {
     std::vector<int16_t> samples(441, 1000);
@@ -40,14 +33,14 @@ class AudioOutputWithFallbackTest : public testing::Test {
     return result;
   }
 
-  std::vector<std::string> log_;
+  test_support::LogCapture log_;
 };
 
 TEST_F(AudioOutputWithFallbackTest, FailingPrimaryHandsOverAndIsLoggedOnce) {
   for (auto failure :
        {FakeAudioOutput::Failure::kBegin, FakeAudioOutput::Failure::kWrite}) {
     SCOPED_TRACE(static_cast<int>(failure));
-    log_.clear();
+    log_.Clear();
     auto primary = std::make_unique<FakeAudioOutput>(failure);
     auto fallback = std::make_unique<FakeAudioOutput>();
     FakeAudioOutput* fallback_output = fallback.get();
@@ -63,7 +56,7 @@ TEST_F(AudioOutputWithFallbackTest, FailingPrimaryHandsOverAndIsLoggedOnce) {
       EXPECT_EQ(utterance, fallback_output->begun());
       EXPECT_EQ(441u, fallback_output->samples_written());
     }
-    EXPECT_EQ(std::vector<std::string>{kFallbackLine}, log_);
+    EXPECT_EQ(std::vector<std::string>{kFallbackLine}, log_.Lines());
   }
 }
 
@@ -78,7 +71,7 @@ TEST_F(AudioOutputWithFallbackTest, WorkingPrimaryIsUsedAlone) {
   ASSERT_EQ(Result::kDone, output.Write(samples.data(), samples.size()));
   EXPECT_EQ(441u, primary_output->samples_written());
   EXPECT_EQ(0, fallback_output->begun());
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(AudioOutputWithFallbackTest, WithoutAudioServerSpeechIsTimedSilently) {
@@ -93,7 +86,7 @@ TEST_F(AudioOutputWithFallbackTest, WithoutAudioServerSpeechIsTimedSilently) {
   EXPECT_EQ(Result::kDone, Play(*output));
   EXPECT_EQ(Result::kDone, Play(*output));
   unsetenv("PULSE_SERVER");
-  EXPECT_EQ(std::vector<std::string>{kFallbackLine}, log_);
+  EXPECT_EQ(std::vector<std::string>{kFallbackLine}, log_.Lines());
 }
 
 }  // namespace

@@ -1,131 +1,38 @@
 #include "kiosk/message_handlers/tts_message_handler.h"
 
-#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <ostream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/client.h"
 #include "engine/fake/fake_engine.h"
-#include "engine/logging.h"
 #include "engine/thread.h"
 #include "engine/window_info.h"
 #include "fake_audio_output.h"
 #include "kiosk/common/linux/native_speech_synthesizer.h"
 #include "kiosk/common/linux/speech_engine.h"
+#include "support/handler_reply.h"
+#include "support/log_capture.h"
+#include "support/recording_callback.h"
+#include "support/ui_loop.h"
 
 namespace kiosk {
 namespace {
 
+using test_support::Failure;
+using test_support::InvalidParameter;
+using test_support::RecordingCallback;
+using test_support::Reply;
+using test_support::Success;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
 constexpr char kSentence[] =
     "The quick brown fox jumps over the lazy dog near the river bank.";
-
-// How long a query is watched to show that it stays unanswered.
-constexpr std::chrono::milliseconds kStillWaitingWindow(300);
-
-// One answer to a query.
-struct Reply {
-  bool success = false;
-  std::string response;  // on success
-  int error_code = 0;    // on failure
-  std::string error_message;
-
-  bool operator==(const Reply& other) const {
-    return std::tie(success, response, error_code, error_message) ==
-           std::tie(other.success, other.response, other.error_code,
-                    other.error_message);
-  }
-};
-
-void PrintTo(const Reply& reply, std::ostream* os) {
-  if (reply.success) {
-    *os << "{success " << reply.response << "}";
-  } else {
-    *os << "{failure " << reply.error_code << " \"" << reply.error_message
-        << "\"}";
-  }
-}
-
-Reply Success(const std::string& response) {
-  Reply reply;
-  reply.success = true;
-  reply.response = response;
-  return reply;
-}
-
-Reply Failure(int code, const std::string& message) {
-  Reply reply;
-  reply.error_code = code;
-  reply.error_message = message;
-  return reply;
-}
-
-Reply InvalidParameter(const std::string& params_json) {
-  return Failure(1101, "Invalid parameter: " + params_json);
-}
-
-// Records the answers of one query, from whichever thread they come.
-class RecordingCallback : public JsonMessageHandler::Callback {
- public:
-  void Success(const std::string& response) override {
-    Record(kiosk::Success(response));
-  }
-  void Failure(int error_code, const std::string& error_message) override {
-    Record(kiosk::Failure(error_code, error_message));
-  }
-
-  // Waits for the first answer; false when none came within a generous
-  // bound.
-  bool WaitForReply() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return answered_.wait_for(lock, kEventTimeout,
-                              [this] { return !replies_.empty(); });
-  }
-  // True when no answer comes for a while.
-  bool StaysUnanswered() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return !answered_.wait_for(lock, kStillWaitingWindow,
-                               [this] { return !replies_.empty(); });
-  }
-
-  std::vector<Reply> replies() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return replies_;
-  }
-  bool answered_on_file_thread() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return answered_on_file_thread_;
-  }
-
- private:
-  void Record(const Reply& reply) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (replies_.empty()) {
-      answered_on_file_thread_ =
-          engine::CurrentlyOn(engine::TID_FILE_BACKGROUND);
-    }
-    replies_.push_back(reply);
-    answered_.notify_all();
-  }
-
-  mutable std::mutex mutex_;
-  std::condition_variable answered_;
-  std::vector<Reply> replies_;
-  bool answered_on_file_thread_ = false;
-};
 
 // The engine's threads, a fake browser, the process-wide synthesizer
 // speaking into a fake output that every test here shares, and every log
@@ -143,12 +50,6 @@ class TTSMessageHandlerTest : public testing::Test {
 
   void SetUp() override {
     engine::StartThreads();
-    engine::SetLogHandlerForTesting([this](engine::LogSeverity,
-                                           const std::string&, int,
-                                           const std::string& message) {
-      std::lock_guard<std::mutex> lock(log_mutex_);
-      log_.push_back(message);
-    });
     browser_ = engine_.CreateBrowser(engine::WindowInfo(),
                                      engine::MakeRef<engine::Client>(),
                                      "https://page/");
@@ -163,7 +64,6 @@ class TTSMessageHandlerTest : public testing::Test {
     NativeSpeechSynthesizer().Stop();
     // Joins the file thread, whose waits the stop has released.
     engine::StopThreads();
-    engine::SetLogHandlerForTesting(nullptr);
   }
 
   // Offers `request` to `handler` as the router does; true when claimed.
@@ -205,20 +105,14 @@ class TTSMessageHandlerTest : public testing::Test {
     ASSERT_TRUE(output_->WaitUntilFinishing());
   }
 
-  std::vector<std::string> LogLines() const {
-    std::lock_guard<std::mutex> lock(log_mutex_);
-    return log_;
-  }
-
   static FakeAudioOutput* output_;
   static SpeechEngine* speech_engine_;
+  test_support::LogCapture log_;
   engine::fake::FakeEngine engine_;
   engine::RefPtr<engine::fake::FakeBrowser> browser_;
   TTSMessageHandler handler_;
 
  private:
-  mutable std::mutex log_mutex_;
-  std::vector<std::string> log_;
   int64_t next_query_id_ = 1;
 };
 
@@ -366,7 +260,7 @@ TEST_F(TTSMessageHandlerTest, OtherNamesAreLeftToOtherHandlers) {
     EXPECT_FALSE(Offer(handler_, request, callback));
     EXPECT_TRUE(callback->replies().empty());
   }
-  EXPECT_THAT(LogLines(), Not(Contains(HasSubstr("Handled message"))));
+  EXPECT_THAT(log_.Lines(), Not(Contains(HasSubstr("Handled message"))));
 }
 
 TEST_F(TTSMessageHandlerTest, WaitWhileIdleAnswersTrueFromTheFileThread) {
@@ -388,11 +282,7 @@ TEST_F(TTSMessageHandlerTest, WaitWithoutLimitLeavesTheUiThreadFree) {
   EXPECT_EQ(Success("true"), Ask("tts.setVolume:40"));
   bool task_ran = false;
   engine::PostTask(engine::TID_UI, [&task_ran] { task_ran = true; });
-  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  while (!task_ran && g_get_monotonic_time() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(1000);
-  }
+  test_support::RunUntil([&task_ran] { return task_ran; });
   EXPECT_TRUE(task_ran);
   EXPECT_TRUE(wait->StaysUnanswered());
 
@@ -452,7 +342,7 @@ TEST_F(TTSMessageHandlerTest, HandledRequestsAreLoggedWithoutTheSpokenText) {
   Ask("tts.setVoiceName:\"no-such-voice\"");
   Ask("tts.stop");
 
-  const std::vector<std::string> lines = LogLines();
+  const std::vector<std::string> lines = log_.Lines();
   EXPECT_THAT(lines, Not(Contains(HasSubstr("secret"))));
   const std::vector<std::string> handled = {
       "Handled message: tts.startSpeaking",
