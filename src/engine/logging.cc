@@ -36,6 +36,17 @@ const char* SeverityName(LogSeverity severity) {
   return "INFO";
 }
 
+// Asked once: every log line carries them.
+int ProcessId() {
+  static const int pid = static_cast<int>(getpid());
+  return pid;
+}
+
+long ThreadId() {
+  thread_local const long tid = static_cast<long>(syscall(SYS_gettid));
+  return tid;
+}
+
 const char* BaseName(const char* path) {
   const char* base = path;
   for (const char* p = path; *p; ++p) {
@@ -96,8 +107,7 @@ void WriteLogEntry(const char* file, int line, LogSeverity severity,
   char prefix[160];
   std::snprintf(prefix, sizeof(prefix),
                 "[%d:%ld:%02d%02d/%02d%02d%02d.%06ld:%s:%s(%d)] ",
-                static_cast<int>(getpid()),
-                static_cast<long>(syscall(SYS_gettid)), local.tm_mon + 1,
+                ProcessId(), ThreadId(), local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
                 static_cast<long>(tv.tv_usec), SeverityName(severity),
                 BaseName(file), line);
