@@ -44,6 +44,34 @@ results.push(typeof id === "number" && id > 0);
 </script></body></html>"""
 
 
+# Leaves a query pending (a wait for the end of speech), reloads, and after
+# the reload checks that the kiosk still answers: the old query was
+# cancelled with its page and its late answer dropped without harm.
+RELOAD_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+function ask(request, done) {
+  cefQuery({request: request, onSuccess: done,
+            onFailure: function (c, m) { document.title = "failed " + m; }});
+}
+if (!sessionStorage.getItem("reloaded")) {
+  sessionStorage.setItem("reloaded", "1");
+  ask('tts.startSpeaking:"' + "A long sentence to keep the speech going. ".repeat(20) + '"',
+      function () {
+        ask("tts.waitUntilDone:0",
+            function () { sessionStorage.setItem("old wait", "answered"); });
+        location.reload();
+      });
+} else {
+  ask("tts.stop", function () {
+    ask("tts.waitUntilDone:0", function (done) {
+      document.title = "after reload " + done + " " +
+          (sessionStorage.getItem("old wait") || "cancelled");
+    });
+  });
+}
+</script></body></html>"""
+
+
 class QueryBridgeTest(KioskTestCase):
 
     def test_page_script_reaches_the_router(self):
@@ -53,6 +81,11 @@ class QueryBridgeTest(KioskTestCase):
                     'true,-1,"The query has been canceled"]')
         kiosk.wait_for_title(expected)
         self.assertEqual(1, kiosk.count_log(r"UnhandledMessage: abc:1$"))
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_reload_cancels_a_pending_query(self):
+        kiosk = self.start(pages={"bootstrap.html": RELOAD_PAGE})
+        kiosk.wait_for_title("after reload true cancelled")
         self.assertEqual(0, kiosk.terminate())
 
 
