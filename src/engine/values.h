@@ -25,7 +25,6 @@ class ListValue : public RefCounted {
   static RefPtr<ListValue> Create() { return MakeRef<ListValue>(); }
 
   size_t GetSize() const { return values_.size(); }
-  void SetSize(size_t size) { values_.resize(size); }
   ValueType GetType(size_t index) const;
 
   bool GetBool(size_t index) const;

@@ -141,7 +141,6 @@ void WebKitBrowser::CloseBrowser(bool force_close) {
     return;
   }
   // Runs the page's unload handlers; "close" follows when they allow it.
-  closing_ = true;
   webkit_web_view_try_close(view_);
 }
 

@@ -95,7 +95,6 @@ class WebKitBrowser : public Browser {
   WebKitWebView* view_ = nullptr;  // owned by window_
   GtkWidget* window_ = nullptr;
   uint64_t page_id_ = 0;
-  bool closing_ = false;
   bool closed_ = false;
 };
 
