@@ -5,6 +5,24 @@
 #include "engine/logging.h"
 
 namespace engine {
+namespace {
+
+// A member of the query's options that may be left out; when present it
+// must be a function. False, with the exception text, when it is not.
+bool OptionalCallback(const RefPtr<ScriptValue>& options, const char* member,
+                      RefPtr<ScriptValue>* callback, std::string* exception) {
+  RefPtr<ScriptValue> value = options->GetValue(member);
+  if (!value || value->IsUndefined()) return true;
+  if (!value->IsFunction()) {
+    *exception = std::string("Invalid arguments; object member '") + member +
+                 "' must have type function";
+    return false;
+  }
+  *callback = value;
+  return true;
+}
+
+}  // namespace
 
 // One object behind both script functions of a router.
 class MessageRouterRendererSide::FunctionHandler : public ScriptHandler {
@@ -103,18 +121,10 @@ bool MessageRouterRendererSide::Query(RefPtr<ScriptContext> context,
                 "must have type string";
     return true;
   }
-  RefPtr<ScriptValue> on_success = arguments[0]->GetValue("onSuccess");
-  if (on_success && on_success->IsUndefined()) on_success = nullptr;
-  if (on_success && !on_success->IsFunction()) {
-    exception = "Invalid arguments; object member 'onSuccess' must have type "
-                "function";
-    return true;
-  }
-  RefPtr<ScriptValue> on_failure = arguments[0]->GetValue("onFailure");
-  if (on_failure && on_failure->IsUndefined()) on_failure = nullptr;
-  if (on_failure && !on_failure->IsFunction()) {
-    exception = "Invalid arguments; object member 'onFailure' must have type "
-                "function";
+  RefPtr<ScriptValue> on_success;
+  RefPtr<ScriptValue> on_failure;
+  if (!OptionalCallback(arguments[0], "onSuccess", &on_success, &exception) ||
+      !OptionalCallback(arguments[0], "onFailure", &on_failure, &exception)) {
     return true;
   }
   RefPtr<ScriptValue> persistent_value = arguments[0]->GetValue("persistent");
