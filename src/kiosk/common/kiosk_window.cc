@@ -12,4 +12,7 @@ bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
   return false;
 }
 
+void SetAccessibilityModeTesting(engine::RefPtr<engine::Browser> browser,
+                                 bool on) {}
+
 }  // namespace kiosk

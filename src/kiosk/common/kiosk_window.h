@@ -14,6 +14,11 @@ void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser);
 bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
                        const engine::KeyEvent& event);
 
+// A test page's switch for the operating system's accessibility test mode;
+// it has nothing to switch on this platform. UI thread.
+void SetAccessibilityModeTesting(engine::RefPtr<engine::Browser> browser,
+                                 bool on);
+
 }  // namespace kiosk
 
 #endif  // KIOSK_COMMON_KIOSK_WINDOW_H_

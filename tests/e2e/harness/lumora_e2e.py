@@ -224,3 +224,63 @@ class KioskTestCase(unittest.TestCase):
         kiosk = Kiosk(self.root, bundle, args, env, home)
         self.kiosks.append(kiosk)
         return kiosk
+
+
+class RecordingServer:
+    """An HTTP server on loopback that records every request and answers
+    each with 200, allowing any origin (preflights included)."""
+
+    def __init__(self):
+        import http.server
+
+        recorder = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def _answer(self):
+                self.send_response(200)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Access-Control-Allow-Methods", "GET, POST")
+                self.send_header("Access-Control-Allow-Headers", "Content-Type")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def _record(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                body = self.rfile.read(length).decode("utf-8", "replace")
+                with recorder._lock:
+                    recorder.requests.append(
+                        (self.command, self.path, dict(self.headers), body))
+                    recorder._lock.notify_all()
+                self._answer()
+
+            do_GET = do_POST = _record
+            do_OPTIONS = _answer
+
+            def log_message(self, *args):
+                pass
+
+        self.requests = []
+        self._lock = threading.Condition()
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                       Handler)
+        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/"
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def wait_for_requests(self, count, method="POST", timeout=DEFAULT_TIMEOUT):
+        """The first `count` requests of `method`: (path, headers, body)."""
+        def matching():
+            return [(path, headers, body)
+                    for (m, path, headers, body) in self.requests if m == method]
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while len(matching()) < count:
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    raise AssertionError(
+                        f"{len(matching())} of {count} {method} requests came")
+                self._lock.wait(remaining)
+            return matching()[:count]
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()

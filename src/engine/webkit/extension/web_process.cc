@@ -111,12 +111,19 @@ gboolean WebProcess::OnUserMessage(WebKitWebPage* page,
     return TRUE;
   }
   RefPtr<RendererFrame> frame;
-  for (const auto& entry : self->frames_) {
-    if (entry.second->GetIdentifier() == address.frame_id &&
-        entry.second->GetBrowser()->GetIdentifier() ==
-            static_cast<int>(webkit_web_page_get_id(page))) {
-      frame = entry.second;
-      break;
+  if (address.is_main) {
+    // The browser side may not know the main frame's id yet (the page never
+    // wrote to it), and the id changes with the document; whatever main
+    // frame the page has now takes the message.
+    frame = self->MainFrameOf(self->BrowserFor(page).get());
+  } else {
+    for (const auto& entry : self->frames_) {
+      if (entry.second->GetIdentifier() == address.frame_id &&
+          entry.second->GetBrowser()->GetIdentifier() ==
+              static_cast<int>(webkit_web_page_get_id(page))) {
+        frame = entry.second;
+        break;
+      }
     }
   }
   if (!frame || !self->handler_) return TRUE;  // that document is gone

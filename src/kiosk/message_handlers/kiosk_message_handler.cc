@@ -1,0 +1,154 @@
+#include "kiosk/message_handlers/kiosk_message_handler.h"
+
+#include <utility>
+
+#include "engine/browser_host.h"
+#include "engine/frame.h"
+#include "engine/logging.h"
+#include "engine/process_message.h"
+#include "engine/thread.h"
+#include "kiosk/common/browser_registry.h"
+#include "kiosk/common/kiosk_window.h"
+#include "kiosk/common/relaunch.h"
+#include "kiosk/common/startup_url.h"
+
+namespace kiosk {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kVersion[] = "v3.53.6";
+constexpr int kVersionBuild = 200186;
+constexpr char kPlatformRevision[] = "#2e0252c";
+constexpr char kPlatformBuild[] = "#186";
+
+// The name of the process message that carries an event to the hidden page.
+constexpr char kLogTestMonitorEventMessage[] = "logTestMonitorEvent";
+
+void CloseRequestingBrowser(engine::RefPtr<engine::Browser> browser) {
+  browser->GetHost()->TryCloseBrowser();
+}
+
+}  // namespace
+
+std::map<int64_t, engine::RefPtr<JsonMessageHandler::Callback>>
+    KioskMessageHandler::testMonitorLogEventCallbacks_;
+
+bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
+                                  engine::RefPtr<engine::Frame> frame,
+                                  int64_t query_id, const std::string& request,
+                                  const std::string& name, const json& params,
+                                  bool persistent,
+                                  engine::RefPtr<Callback> callback) {
+  if (name == "kiosk.exit") {
+    VLOG(0) << "kisok custom message exiting...";
+    CloseRequestingBrowser(browser);
+    return true;
+  }
+  if (name == "kiosk.home") {
+    browser->GetMainFrame()->LoadURL(GetStartupURL());
+    return true;
+  }
+  if (name == "kiosk.version") {
+    callback->Success(ToJsonText(std::string(kVersion) + "." +
+                                 std::to_string(kVersionBuild)));
+    return true;
+  }
+  if (name == "kiosk.platformVersion") {
+    callback->Success(ToJsonText(std::string(kVersion) + " " +
+                                 kPlatformRevision + " " + kPlatformBuild));
+    return true;
+  }
+  if (name == "kiosk.accessibilityMode") {
+    if (!params.is_boolean()) {
+      return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
+    }
+    SetAccessibilityModeTesting(browser, params.get<bool>());
+    return true;
+  }
+  if (name == "kiosk.logTestMonitorEvent") {
+    return LogTestMonitorEvent(query_id, name, params, callback);
+  }
+  if (name == "kiosk.loggedTestMonitorEvent") {
+    return LoggedTestMonitorEvent(name, params, callback);
+  }
+  if (name == "kiosk.restart" || name == "kiosk.clearcache") {
+    Restart(/*clear_cache=*/name == "kiosk.clearcache");
+    CloseRequestingBrowser(browser);
+    callback->Success("true");
+    return true;
+  }
+  if (name == "kiosk.isKioskEnabled") {
+    callback->Success("true");
+    return true;
+  }
+  return false;
+}
+
+bool KioskMessageHandler::DoLogParameters(const std::string& name) {
+  return name != "kiosk.challengeKiosk";
+}
+
+bool KioskMessageHandler::LogTestMonitorEvent(
+    int64_t query_id, const std::string& name, const json& params,
+    engine::RefPtr<Callback> callback) {
+  ENGINE_REQUIRE_UI_THREAD();
+  const json& url = MemberOrNull(params, "testMonitorUrl");
+  const json& event = MemberOrNull(params, "event");
+  if (!url.is_string() || !event.is_string()) {
+    return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
+  }
+  VLOG(0) << "kiosk.logTestMonitorEvent";
+
+  engine::RefPtr<engine::Browser> test_monitor = GetTestMonitorBrowser();
+  // A browser without a main frame has no page to take the event either.
+  engine::RefPtr<engine::Frame> test_monitor_frame =
+      test_monitor ? test_monitor->GetMainFrame() : nullptr;
+  if (!test_monitor_frame) {
+    VLOG(0) << "g_testmonitor_client not exists";
+    return OnFailure(name, "TestMonitor background browser doesn't exist",
+                     callback, kNoTestMonitorCode);
+  }
+  VLOG(0) << "g_testmonitor_client exists";
+  testMonitorLogEventCallbacks_[query_id] = callback;
+
+  engine::RefPtr<engine::ProcessMessage> message =
+      engine::ProcessMessage::Create(kLogTestMonitorEventMessage);
+  engine::RefPtr<engine::ListValue> arguments = message->GetArgumentList();
+  arguments->SetString(0, url.get<std::string>());
+  arguments->SetString(1, event.get<std::string>());
+  // The hidden page sees the identifier's low 32 bits.
+  arguments->SetInt(2, static_cast<int32_t>(static_cast<uint64_t>(query_id)));
+  test_monitor_frame->SendProcessMessage(engine::PID_RENDERER, message);
+  return true;
+}
+
+bool KioskMessageHandler::LoggedTestMonitorEvent(
+    const std::string& name, const json& params,
+    engine::RefPtr<Callback> callback) {
+  ENGINE_REQUIRE_UI_THREAD();
+  const json& query_id = MemberOrNull(params, "query_id");
+  const json& success = MemberOrNull(params, "success");
+  if (!IsInteger(query_id) || !success.is_boolean()) {
+    return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
+  }
+  auto waiting = testMonitorLogEventCallbacks_.find(
+      static_cast<int64_t>(IntegerBits(query_id)));
+  if (waiting == testMonitorLogEventCallbacks_.end()) {
+    return OnFailure(name, "Callback could not be found", callback,
+                     kNoWaitingQueryCode);
+  }
+  engine::RefPtr<Callback> waiting_callback = std::move(waiting->second);
+  testMonitorLogEventCallbacks_.erase(waiting);
+
+  if (success.get<bool>()) {
+    waiting_callback->Success("true");
+  } else {
+    waiting_callback->Failure(kTestMonitorUnreachableCode,
+                              "No connection could be made to TestMonitor");
+  }
+  callback->Success("true");
+  return true;
+}
+
+}  // namespace kiosk

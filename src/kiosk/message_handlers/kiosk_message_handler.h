@@ -1,0 +1,47 @@
+#ifndef KIOSK_MESSAGE_HANDLERS_KIOSK_MESSAGE_HANDLER_H_
+#define KIOSK_MESSAGE_HANDLERS_KIOSK_MESSAGE_HANDLER_H_
+
+#include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "kiosk/common/json_message_handler.h"
+
+namespace kiosk {
+
+// "kiosk." requests: the test page's control over the kiosk (close, home,
+// restart), facts about it, and the relay of test events to the hidden
+// test-monitor page, whose query stays open until the page's answer for it
+// arrives.
+class KioskMessageHandler : public JsonMessageHandler {
+ public:
+  static constexpr int kNoTestMonitorCode = 4001;
+  static constexpr int kTestMonitorUnreachableCode = 4002;
+  static constexpr int kNoWaitingQueryCode = 4003;
+
+  bool OnQuery(engine::RefPtr<engine::Browser> browser,
+               engine::RefPtr<engine::Frame> frame, int64_t query_id,
+               const std::string& request, const std::string& name,
+               const nlohmann::json& params, bool persistent,
+               engine::RefPtr<Callback> callback) override;
+  bool DoLogParameters(const std::string& name) override;
+
+ private:
+  bool LogTestMonitorEvent(int64_t query_id, const std::string& name,
+                           const nlohmann::json& params,
+                           engine::RefPtr<Callback> callback);
+  bool LoggedTestMonitorEvent(const std::string& name,
+                              const nlohmann::json& params,
+                              engine::RefPtr<Callback> callback);
+
+  // The relayed queries waiting for their answer, by query identifier; one
+  // table for the process, so that any browser's handler can complete
+  // them. UI thread only.
+  static std::map<int64_t, engine::RefPtr<Callback>>
+      testMonitorLogEventCallbacks_;
+};
+
+}  // namespace kiosk
+
+#endif  // KIOSK_MESSAGE_HANDLERS_KIOSK_MESSAGE_HANDLER_H_

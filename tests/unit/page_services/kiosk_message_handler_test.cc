@@ -1,0 +1,223 @@
+#include "kiosk/message_handlers/kiosk_message_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/client.h"
+#include "engine/process_message.h"
+#include "kiosk/common/browser_registry.h"
+#include "kiosk/common/startup_url.h"
+#include "page_services_test.h"
+#include "support/recording_callback.h"
+
+namespace page_services_test {
+namespace {
+
+using test_support::Failure;
+using test_support::InvalidParameter;
+using test_support::RecordingCallback;
+using test_support::Reply;
+using test_support::Success;
+using test_support::Unclaimed;
+
+class KioskMessageHandlerTest : public PageServicesTest {
+ protected:
+  void TearDown() override {
+    kiosk::SetTestMonitorBrowser(nullptr);
+    PageServicesTest::TearDown();
+  }
+
+  // Sends `request`, which must be claimed, under `query_id` and leaves its
+  // answers, now or later, in the returned callback.
+  engine::RefPtr<RecordingCallback> Send(int64_t query_id,
+                                         const std::string& request) {
+    auto callback = engine::MakeRef<RecordingCallback>();
+    kiosk::JsonMessageHandler& handler = handler_;
+    EXPECT_TRUE(handler.OnQuery(browser_, browser_->main_frame(), query_id,
+                                request, /*persistent=*/false, callback))
+        << request;
+    return callback;
+  }
+
+  engine::RefPtr<engine::fake::FakeBrowser> RegisterTestMonitorBrowser() {
+    engine::RefPtr<engine::fake::FakeBrowser> test_monitor =
+        engine_.CreateBrowser(engine::WindowInfo(),
+                              engine::MakeRef<engine::Client>(),
+                              "http://testmonitor/");
+    kiosk::SetTestMonitorBrowser(test_monitor);
+    return test_monitor;
+  }
+
+  static std::string Answer(int64_t query_id, bool success) {
+    return "kiosk.loggedTestMonitorEvent:{\"query_id\":" +
+           std::to_string(query_id) +
+           ",\"success\":" + (success ? "true" : "false") + "}";
+  }
+
+  kiosk::KioskMessageHandler handler_;
+};
+
+TEST_F(KioskMessageHandlerTest, AnswersAtOnce) {
+  struct Case {
+    std::string request;
+    Reply reply;
+  };
+  const Case cases[] = {
+      {"kiosk.version", Success("\"v3.53.6.200186\"")},
+      {"kiosk.version:[1]", Success("\"v3.53.6.200186\"")},
+      {"kiosk.platformVersion", Success("\"v3.53.6 #2e0252c #186\"")},
+      {"kiosk.isKioskEnabled", Success("true")},
+      {"kiosk.isKioskEnabled:{\"any\":1}", Success("true")},
+      {"kiosk.accessibilityMode:1", InvalidParameter("1")},
+      {"kiosk.accessibilityMode", InvalidParameter("null")},
+      {"kiosk.accessibilityMode:\"true\"", InvalidParameter("\"true\"")},
+      {"kiosk.logTestMonitorEvent:{\"event\":\"e\"}",
+       InvalidParameter("{\"event\":\"e\"}")},
+      {"kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":{}}",
+       InvalidParameter("{\"event\":{},\"testMonitorUrl\":\"u\"}")},
+      {"kiosk.logTestMonitorEvent:[\"u\",\"e\"]",
+       InvalidParameter("[\"u\",\"e\"]")},
+      {"kiosk.loggedTestMonitorEvent:{\"query_id\":7.0,\"success\":true}",
+       InvalidParameter("{\"query_id\":7.0,\"success\":true}")},
+      {"kiosk.loggedTestMonitorEvent:{\"query_id\":7,\"success\":\"true\"}",
+       InvalidParameter("{\"query_id\":7,\"success\":\"true\"}")},
+      {"kiosk.loggedTestMonitorEvent:{\"success\":true}",
+       InvalidParameter("{\"success\":true}")},
+      {"kiosk.loggedTestMonitorEvent:{\"query_id\":7,\"success\":true}",
+       Failure(4003, "Callback could not be found")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(c.reply, Ask(handler_, c.request));
+  }
+  EXPECT_TRUE(browser_->host()->close_requests().empty());
+  EXPECT_TRUE(browser_->main_frame()->loaded_urls().empty());
+}
+
+TEST_F(KioskMessageHandlerTest, LeavesOtherNamesToOtherHandlers) {
+  for (const char* request :
+       {"kiosk.Exit", "kiosk.", "kiosk", "storage.getItem:\"a\"",
+        "kiosk.version.extra", "tts.isSpeaking"}) {
+    EXPECT_EQ(Unclaimed(), Ask(handler_, request)) << request;
+  }
+}
+
+TEST_F(KioskMessageHandlerTest, ClaimsWithoutAnswering) {
+  engine::RefPtr<RecordingCallback> accessibility =
+      Send(1, "kiosk.accessibilityMode:true");
+  engine::RefPtr<RecordingCallback> home = Send(2, "kiosk.home");
+  EXPECT_EQ(std::vector<std::string>{kiosk::GetStartupURL()},
+            browser_->main_frame()->loaded_urls());
+  EXPECT_TRUE(browser_->host()->close_requests().empty());
+
+  engine::RefPtr<RecordingCallback> exit = Send(3, "kiosk.exit");
+  EXPECT_EQ(std::vector<bool>{false}, browser_->host()->close_requests());
+
+  for (const auto& callback : {accessibility, home, exit}) {
+    EXPECT_TRUE(callback->replies().empty());
+  }
+  EXPECT_TRUE(log_.HasLineStartingWith("kisok custom message exiting..."));
+}
+
+TEST_F(KioskMessageHandlerTest, RestartsCloseTheBrowserAndReplyTrue) {
+  for (const char* request : {"kiosk.restart", "kiosk.clearcache"}) {
+    EXPECT_EQ(Success("true"), Ask(handler_, request)) << request;
+  }
+  // Not forced: the page may still refuse to unload.
+  EXPECT_EQ((std::vector<bool>{false, false}),
+            browser_->host()->close_requests());
+}
+
+TEST_F(KioskMessageHandlerTest, RelayWithoutTestMonitorFailsAndStoresNothing) {
+  const std::string event =
+      "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}";
+  EXPECT_EQ(Failure(4001, "TestMonitor background browser doesn't exist"),
+            Ask(handler_, event));
+  EXPECT_TRUE(log_.HasLineStartingWith("g_testmonitor_client not exists"));
+
+  // The query had identifier 1.
+  EXPECT_EQ(Failure(4003, "Callback could not be found"),
+            Ask(handler_, Answer(1, true)));
+}
+
+TEST_F(KioskMessageHandlerTest, RelaysEventsAndCompletesTheWaitingQueries) {
+  engine::RefPtr<engine::fake::FakeBrowser> test_monitor =
+      RegisterTestMonitorBrowser();
+  engine::RefPtr<RecordingCallback> first =
+      Send(7,
+           "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"https://m/\","
+           "\"event\":\"{\\\"a\\\":1}\"}");
+  engine::RefPtr<RecordingCallback> second = Send(
+      8, "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"\",\"event\":\"\"}");
+  EXPECT_TRUE(log_.HasLineStartingWith("g_testmonitor_client exists"));
+
+  const auto& sent = test_monitor->main_frame()->sent_messages();
+  ASSERT_EQ(2u, sent.size());
+  struct Expected {
+    std::string url;
+    std::string event;
+    int query_id;
+  };
+  const Expected expected[] = {{"https://m/", "{\"a\":1}", 7}, {"", "", 8}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ("logTestMonitorEvent", sent[i]->GetName());
+    engine::RefPtr<engine::ListValue> arguments = sent[i]->GetArgumentList();
+    ASSERT_EQ(3u, arguments->GetSize());
+    EXPECT_EQ(expected[i].url, arguments->GetString(0));
+    EXPECT_EQ(expected[i].event, arguments->GetString(1));
+    EXPECT_EQ(expected[i].query_id, arguments->GetInt(2));
+  }
+  EXPECT_TRUE(first->replies().empty());
+  EXPECT_TRUE(second->replies().empty());
+
+  // Answers in another order than the events; the waiting query first.
+  EXPECT_EQ(Success("true"), Ask(handler_, Answer(8, true)));
+  EXPECT_EQ(std::vector<Reply>{Success("true")}, second->replies());
+  EXPECT_EQ(Success("true"), Ask(handler_, Answer(7, false)));
+  EXPECT_EQ(std::vector<Reply>{Failure(
+                4002, "No connection could be made to TestMonitor")},
+            first->replies());
+
+  // Each waiting query is answered once.
+  EXPECT_EQ(Failure(4003, "Callback could not be found"),
+            Ask(handler_, Answer(7, true)));
+  EXPECT_EQ(1u, first->replies().size());
+  // Nothing went to the requesting page's own renderer.
+  EXPECT_TRUE(browser_->main_frame()->sent_messages().empty());
+}
+
+TEST_F(KioskMessageHandlerTest, AnyHandlerCompletesARelayedQuery) {
+  RegisterTestMonitorBrowser();
+  engine::RefPtr<RecordingCallback> waiting = Send(
+      21,
+      "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}");
+  kiosk::KioskMessageHandler other_browsers_handler;
+  EXPECT_EQ(Success("true"), Ask(other_browsers_handler, Answer(21, true)));
+  EXPECT_EQ(std::vector<Reply>{Success("true")}, waiting->replies());
+}
+
+TEST_F(KioskMessageHandlerTest, LargeIdentifiersTravelAsTheirLow32Bits) {
+  engine::RefPtr<engine::fake::FakeBrowser> test_monitor =
+      RegisterTestMonitorBrowser();
+  const int64_t query_id = (int64_t{1} << 32) + 0x80000005;
+  engine::RefPtr<RecordingCallback> waiting = Send(
+      query_id,
+      "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}");
+  const auto& sent = test_monitor->main_frame()->sent_messages();
+  ASSERT_EQ(1u, sent.size());
+  const int32_t low_bits = sent[0]->GetArgumentList()->GetInt(2);
+  EXPECT_EQ(static_cast<int32_t>(0x80000005u), low_bits);
+
+  EXPECT_EQ(Failure(4003, "Callback could not be found"),
+            Ask(handler_, Answer(low_bits, true)));
+  EXPECT_TRUE(waiting->replies().empty());
+  EXPECT_EQ(Success("true"), Ask(handler_, Answer(query_id, true)));
+  EXPECT_EQ(std::vector<Reply>{Success("true")}, waiting->replies());
+}
+
+}  // namespace
+}  // namespace page_services_test
