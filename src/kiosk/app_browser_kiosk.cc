@@ -1,5 +1,7 @@
 #include "kiosk/app_browser_kiosk.h"
 
+#include <utility>
+
 #include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "kiosk/client_kiosk.h"
@@ -22,6 +24,9 @@ constexpr char kTestMonitorURL[] = "http://testmonitor/";
 
 }  // namespace
 
+BrowserApp::BrowserApp(MessageHandlerFactory create_handlers)
+    : create_handlers_(std::move(create_handlers)) {}
+
 void BrowserApp::OnBeforeCommandLineProcessing(
     const std::string& process_type,
     engine::RefPtr<engine::CommandLine> command_line) {
@@ -42,8 +47,9 @@ void BrowserApp::OnContextInitialized() {
   const std::string startup_url =
       std::string(shared::kTestOrigin) + "bootstrap.html";
   LOG(INFO) << "Load startup url: " << startup_url;
-  shared::CreateBrowser(engine::MakeRef<Client>(kMainClientName, startup_url),
-                        startup_url, engine::BrowserSettings());
+  shared::CreateBrowser(
+      engine::MakeRef<Client>(kMainClientName, startup_url, create_handlers_),
+      startup_url, engine::BrowserSettings());
 }
 
 }  // namespace kiosk

@@ -4,13 +4,19 @@
 #include <string>
 
 #include "engine/app.h"
+#include "kiosk/message_handlers/message_handler_set.h"
 
 namespace kiosk {
 
 // The browser process's application object: adds the engine switches and
-// creates the two browsers once the engine is ready. Holds no state.
+// creates the two browsers once the engine is ready.
 class BrowserApp : public engine::App, public engine::BrowserProcessHandler {
  public:
+  // The main browser's page queries go to the handlers `create_handlers`
+  // makes.
+  explicit BrowserApp(
+      MessageHandlerFactory create_handlers = CreateMessageHandlers);
+
   void OnBeforeCommandLineProcessing(
       const std::string& process_type,
       engine::RefPtr<engine::CommandLine> command_line) override;
@@ -18,6 +24,9 @@ class BrowserApp : public engine::App, public engine::BrowserProcessHandler {
     return this;
   }
   void OnContextInitialized() override;
+
+ private:
+  const MessageHandlerFactory create_handlers_;
 };
 
 }  // namespace kiosk

@@ -1,5 +1,7 @@
 #include "kiosk/client_kiosk.h"
 
+#include <utility>
+
 #include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "kiosk/common/browser_registry.h"
@@ -19,25 +21,26 @@ std::string ErrorPageURL() {
 
 }  // namespace
 
-Client::Client(const std::string& name, const std::string& start_url)
+Client::Client(const std::string& name, const std::string& start_url,
+               MessageHandlerFactory create_handlers)
     : name_(name),
       start_url_(start_url),
       is_main_(name == kMainClientName),
-      is_testmonitor_(name == kTestMonitorClientName) {}
+      is_testmonitor_(name == kTestMonitorClientName),
+      create_handlers_(std::move(create_handlers)) {}
 
 bool Client::OnProcessMessageReceived(
     engine::RefPtr<engine::Browser> browser,
     engine::RefPtr<engine::Frame> frame, engine::ProcessId source_process,
     engine::RefPtr<engine::ProcessMessage> message) {
-  return message_router_ &&
-         message_router_->OnProcessMessageReceived(browser, frame,
-                                                   source_process, message);
+  return message_router_ && message_router_->OnProcessMessageReceived(
+                                browser, frame, source_process, message);
 }
 
 void Client::SetUpMessageRouter() {
   message_router_ =
       engine::MessageRouterBrowserSide::Create(engine::MessageRouterConfig());
-  message_handlers_ = CreateMessageHandlers();
+  message_handlers_ = create_handlers_();
   for (const auto& handler : message_handlers_) {
     message_router_->AddHandler(handler.get(), false);
   }
@@ -76,7 +79,8 @@ void Client::OnAfterCreated(engine::RefPtr<engine::Browser> browser) {
 
 bool Client::DoClose(engine::RefPtr<engine::Browser> browser) {
   if (is_main_) {
-    if (engine::RefPtr<engine::Browser> test_monitor = GetTestMonitorBrowser()) {
+    if (engine::RefPtr<engine::Browser> test_monitor =
+            GetTestMonitorBrowser()) {
       test_monitor->GetHost()->CloseBrowser(false);
     }
     Uninitialize(browser);

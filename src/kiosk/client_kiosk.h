@@ -30,7 +30,9 @@ class Client : public engine::Client,
                public engine::RequestHandler,
                public engine::ResourceRequestHandler {
  public:
-  Client(const std::string& name, const std::string& start_url);
+  // The main browser's router asks the handlers `create_handlers` makes.
+  Client(const std::string& name, const std::string& start_url,
+         MessageHandlerFactory create_handlers = CreateMessageHandlers);
 
   bool is_main() const { return is_main_; }
   bool is_testmonitor() const { return is_testmonitor_; }
@@ -110,6 +112,7 @@ class Client : public engine::Client,
   const std::string start_url_;
   const bool is_main_;
   const bool is_testmonitor_;
+  const MessageHandlerFactory create_handlers_;
   engine::RefPtr<engine::MessageRouterBrowserSide> message_router_;
   MessageHandlerList message_handlers_;
 };

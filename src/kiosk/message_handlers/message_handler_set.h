@@ -1,6 +1,7 @@
 #ifndef KIOSK_MESSAGE_HANDLERS_MESSAGE_HANDLER_SET_H_
 #define KIOSK_MESSAGE_HANDLERS_MESSAGE_HANDLER_SET_H_
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace kiosk {
 
 using MessageHandlerList =
     std::vector<std::unique_ptr<engine::MessageRouterBrowserSide::Handler>>;
+
+using MessageHandlerFactory = std::function<MessageHandlerList()>;
 
 // The page-query handlers of the main browser, in the order the router
 // asks them: each request family's handler, then the catch-all that logs

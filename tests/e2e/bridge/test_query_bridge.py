@@ -1,8 +1,14 @@
 """The page-query bridge as page script sees it."""
 
+import os
 import unittest
 
-from lumora_e2e import KioskTestCase
+from lumora_e2e import BUILD_DIR, KioskTestCase
+
+# The kiosk with a probe handler: "probe.watch" is a query it keeps and
+# answers at every "probe.tick".
+TICK_PROBE = os.path.join(BUILD_DIR, "tests", "e2e", "bridge",
+                          "lumora_tick_probe")
 
 # A page that runs its checks and reports the outcome in its title, which
 # the window title mirrors.
@@ -72,6 +78,31 @@ if (!sessionStorage.getItem("reloaded")) {
 </script></body></html>"""
 
 
+# A persistent query gets every answer until the page cancels it; a
+# non-persistent one only the first. Ticks are answered after the watchers,
+# on the same channel, so each tick's answer comes after theirs.
+PERSISTENT_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+var persistent = [], single = [];
+function tick(then) {
+  cefQuery({request: "probe.tick", onSuccess: then});
+}
+var watch = cefQuery({request: "probe.watch", persistent: true,
+                      onSuccess: function (r) { persistent.push(r); },
+                      onFailure: function (c, m) { persistent.push(c + " " + m); }});
+cefQuery({request: "probe.watch",
+          onSuccess: function (r) { single.push(r); },
+          onFailure: function (c, m) { single.push(c + " " + m); }});
+tick(function () { tick(function () { tick(function () {
+  var cancelled = cefQueryCancel(watch);
+  tick(function () {
+    document.title = "persistent " + JSON.stringify(
+        {persistent: persistent, single: single, cancelled: cancelled});
+  });
+}); }); });
+</script></body></html>"""
+
+
 class QueryBridgeTest(KioskTestCase):
 
     def test_page_script_reaches_the_router(self):
@@ -86,6 +117,17 @@ class QueryBridgeTest(KioskTestCase):
     def test_reload_cancels_a_pending_query(self):
         kiosk = self.start(pages={"bootstrap.html": RELOAD_PAGE})
         kiosk.wait_for_title("after reload true cancelled")
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_persistent_query_gets_every_answer_until_cancelled(self):
+        kiosk = self.start(pages={"bootstrap.html": PERSISTENT_PAGE},
+                           program=TICK_PROBE)
+        kiosk.wait_for_title(
+            'persistent {"persistent":["tick 1","tick 2","tick 3"],'
+            '"single":["tick 1"],"cancelled":true}')
+        # The handler heard of the cancel; the fourth tick's answer into the
+        # cancelled query was dropped.
+        self.assertEqual(1, kiosk.count_log(r"probe query canceled$"))
         self.assertEqual(0, kiosk.terminate())
 
 

@@ -67,15 +67,19 @@ def window_titles():
 
 
 class Bundle:
-    """A private copy of the staged bundle whose pages a test may replace."""
+    """A private copy of the staged bundle whose pages a test may replace,
+    and whose program a test may replace by a variant (`program`: a path)."""
 
-    def __init__(self, root, pages=None, remove=()):
+    def __init__(self, root, pages=None, remove=(), program=None):
         self.dir = tempfile.mkdtemp(prefix="bundle-", dir=root)
         for part in ("bin", "lib", "libexec"):
             source = os.path.join(BUNDLE_DIR, part)
             if os.path.isdir(source):
                 shutil.copytree(source, os.path.join(self.dir, part),
                                 copy_function=os.link)
+        if program:
+            os.remove(self.executable)
+            shutil.copy2(program, self.executable)
         shutil.copytree(os.path.join(BUNDLE_DIR, "share"),
                         os.path.join(self.dir, "share"))
         self.share = os.path.join(self.dir, "share", "lumora")
@@ -219,8 +223,9 @@ class KioskTestCase(unittest.TestCase):
         """A fresh HOME to prepare before handing it to `start`."""
         return tempfile.mkdtemp(prefix="home-", dir=self.root)
 
-    def start(self, pages=None, remove=(), args=(), env=None, home=None):
-        bundle = Bundle(self.root, pages, remove)
+    def start(self, pages=None, remove=(), args=(), env=None, home=None,
+              program=None):
+        bundle = Bundle(self.root, pages, remove, program)
         kiosk = Kiosk(self.root, bundle, args, env, home)
         self.kiosks.append(kiosk)
         return kiosk

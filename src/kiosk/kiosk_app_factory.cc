@@ -1,0 +1,26 @@
+#include "kiosk/kiosk_app_factory.h"
+
+#include <utility>
+
+#include "engine/logging.h"
+#include "kiosk/app_browser_kiosk.h"
+#include "kiosk/common/data_directories.h"
+#include "kiosk/common/kiosk_lifecycle.h"
+
+namespace kiosk {
+
+engine::RefPtr<engine::App> CreateKioskBrowserProcessApp(
+    const engine::MainArgs& main_args, MessageHandlerFactory create_handlers) {
+  LOG(INFO) << "kiosk Initialize";
+  Initialize(main_args);
+  return engine::MakeRef<BrowserApp>(std::move(create_handlers));
+}
+
+engine::Settings CreateKioskBrowserProcessAppSettings() {
+  engine::Settings settings;
+  settings.windowless_rendering_enabled = true;
+  settings.cache_path = GetChromeCacheDirectory();
+  return settings;
+}
+
+}  // namespace kiosk

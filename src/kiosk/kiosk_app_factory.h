@@ -1,0 +1,22 @@
+#ifndef KIOSK_KIOSK_APP_FACTORY_H_
+#define KIOSK_KIOSK_APP_FACTORY_H_
+
+#include "engine/app.h"
+#include "engine/engine.h"
+#include "engine/main_args.h"
+#include "kiosk/message_handlers/message_handler_set.h"
+
+namespace kiosk {
+
+// Runs the kiosk's start-up and returns the browser process's application
+// object, whose main browser routes page queries to the handlers
+// `create_handlers` makes.
+engine::RefPtr<engine::App> CreateKioskBrowserProcessApp(
+    const engine::MainArgs& main_args, MessageHandlerFactory create_handlers);
+
+// The engine settings of the kiosk.
+engine::Settings CreateKioskBrowserProcessAppSettings();
+
+}  // namespace kiosk
+
+#endif  // KIOSK_KIOSK_APP_FACTORY_H_
