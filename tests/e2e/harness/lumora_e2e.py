@@ -1,6 +1,7 @@
 """Runs the staged kiosk from outside and watches it: its log, its windows,
 its files and its exit code. Every wait is for an event, with a bound."""
 
+import json
 import os
 import re
 import shutil
@@ -65,6 +66,40 @@ def window_titles():
         return []
     return re.findall(r'^\s+0x[0-9a-f]+ "(.*)": \(', tree, re.MULTILINE)
 
+
+# Runs a list of requests in order and puts every answer into the title:
+# [["ok", text] | ["fail", code, message], ...].
+RUNNER = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+var steps = %s;
+var answers = [];
+function next() {
+  if (steps.length === 0) {
+    document.title = "done " + JSON.stringify(answers);
+    return;
+  }
+  var step = steps.shift();
+  if (step === "measure") {
+    answers.push(["width", window.innerWidth]);
+    setTimeout(next, 0);
+    return;
+  }
+  cefQuery({request: step,
+            onSuccess: function (r) { answers.push(["ok", r]); next(); },
+            onFailure: function (c, m) { answers.push(["fail", c, m]); next(); }});
+}
+next();
+</script></body></html>"""
+
+
+def runner(steps):
+    """A page that runs `steps` and shows their answers in its title."""
+    return RUNNER % json.dumps(steps)
+
+
+def answers_of(title):
+    """The answers a runner page shows in `title`."""
+    return json.loads(title[len("done "):])
 
 class Bundle:
     """A private copy of the staged bundle whose pages a test may replace,

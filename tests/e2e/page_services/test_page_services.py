@@ -4,39 +4,7 @@ import json
 import os
 import unittest
 
-from lumora_e2e import KioskTestCase, app_dir_of
-
-# Runs a list of requests in order and puts every answer into the title:
-# [["ok", text] | ["fail", code, message], ...].
-RUNNER = """<!doctype html>
-<html><head><title>running</title></head><body><script>
-var steps = %s;
-var answers = [];
-function next() {
-  if (steps.length === 0) {
-    document.title = "done " + JSON.stringify(answers);
-    return;
-  }
-  var step = steps.shift();
-  if (step === "measure") {
-    answers.push(["width", window.innerWidth]);
-    setTimeout(next, 0);
-    return;
-  }
-  cefQuery({request: step,
-            onSuccess: function (r) { answers.push(["ok", r]); next(); },
-            onFailure: function (c, m) { answers.push(["fail", c, m]); next(); }});
-}
-next();
-</script></body></html>"""
-
-
-def runner(steps):
-    return RUNNER % json.dumps(steps)
-
-
-def answers_of(title):
-    return json.loads(title[len("done "):])
+from lumora_e2e import KioskTestCase, answers_of, app_dir_of, runner
 
 
 class PageServicesTest(KioskTestCase):
