@@ -86,6 +86,7 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
 }
 
 bool KioskMessageHandler::DoLogParameters(const std::string& name) {
+  // A challenge and its initialisation vector never reach the log.
   return name != "kiosk.challengeKiosk";
 }
 

@@ -61,6 +61,14 @@ class KioskRequestsTest(KioskTestCase):
         self.assertEqual(0, kiosk.wait())
         self.assertEqual(1, kiosk.count_log(r"kisok custom message exiting\.\.\.$"))
 
+    def test_home_loads_the_start_page(self):
+        kiosk = self.start(pages={"bootstrap.html": runner(["kiosk.home"])})
+        # The test-delivery site is not reachable here: the error page shows.
+        kiosk.wait_for_log(r"Main frame load failed: "
+                           r"https://delivery\.lumora\.invalid/student: ")
+        kiosk.wait_for_page("error.html")
+        self.assertEqual(0, kiosk.terminate())
+
     def test_clearcache_closes_and_starts_the_kiosk_again_clearing_its_cache(self):
         kiosk = self.start(pages={"bootstrap.html": CLEARCACHE_ONCE_PAGE})
         kiosk.wait_for_log(r"Handled message: kiosk\.clearcache$")
