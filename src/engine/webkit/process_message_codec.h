@@ -11,19 +11,28 @@ namespace engine {
 namespace webkit {
 
 // Process messages travel as WebKit user messages: the message name, and as
-// parameters the frame they concern with the argument list, "(xbav)": frame
-// id, whether it is the main frame, one variant per argument.
+// parameters one byte string ("ay") holding the frame they concern and the
+// argument list in a fixed layout, in this machine's byte order:
+//   int64 frame id, uint8 main frame (0 or 1), then per argument a tag byte
+//   and its value: null (0) nothing, bool (1) uint8 0 or 1, int (2) int32,
+//   double (3) 8 bytes, string (4) uint32 length and that many bytes of
+//   UTF-8 (NUL characters included).
+// One flat buffer costs far less to build, copy and check than a variant
+// per argument.
 struct FrameAddress {
   int64_t frame_id = 0;
   bool is_main = false;
 };
 
-// A floating GVariant for the user message's parameters.
+// A floating GVariant for the user message's parameters. Invalid UTF-8 in a
+// string argument is replaced, so that the receiver does not refuse it.
 GVariant* EncodeProcessMessageParameters(const FrameAddress& frame,
                                          const ProcessMessage& message);
 
-// False when `parameters` does not have the expected shape or holds
-// arguments of unsupported types; nothing from another process is trusted.
+// False when `parameters` does not have the layout above: wrong type,
+// truncated or trailing bytes, unknown tags, bools other than 0 or 1,
+// strings that are not UTF-8, too many arguments or too long a name.
+// Nothing from another process is trusted.
 bool DecodeProcessMessage(const char* name, GVariant* parameters,
                           FrameAddress* frame, RefPtr<ProcessMessage>* message);
 

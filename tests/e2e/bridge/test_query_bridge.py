@@ -1,5 +1,6 @@
 """The page-query bridge as page script sees it."""
 
+import json
 import os
 import unittest
 
@@ -103,6 +104,28 @@ tick(function () { tick(function () { tick(function () {
 </script></body></html>"""
 
 
+# Query ids that are no integer are refused; a cancel takes once; answers
+# call the page's functions as plain calls, and one that throws leaves the
+# others running.
+CALLBACKS_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+var out = [];
+function threw(f) {
+  try { f(); return "no"; } catch (e) { return e instanceof Error && e.message; }
+}
+out.push(threw(function () { cefQueryCancel(1.5); }),
+         threw(function () { cefQueryCancel("1"); }),
+         threw(function () { cefQueryCancel(2147483648); }));
+var id = cefQuery({request: "x.z"});
+out.push(cefQueryCancel(id), cefQueryCancel(id));
+cefQuery({request: "thrower", onFailure: function () { throw new Error("boom"); }});
+cefQuery({request: "after", onFailure: function (code) {
+  out.push(this === window, code);
+  document.title = "callbacks " + JSON.stringify(out);
+}});
+</script></body></html>"""
+
+
 class QueryBridgeTest(KioskTestCase):
 
     def test_page_script_reaches_the_router(self):
@@ -117,6 +140,15 @@ class QueryBridgeTest(KioskTestCase):
     def test_reload_cancels_a_pending_query(self):
         kiosk = self.start(pages={"bootstrap.html": RELOAD_PAGE})
         kiosk.wait_for_title("after reload true cancelled")
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_callbacks_are_plain_page_calls(self):
+        kiosk = self.start(pages={"bootstrap.html": CALLBACKS_PAGE})
+        refused = "Invalid arguments; expecting a single integer"
+        kiosk.wait_for_title(
+            "callbacks " + json.dumps([refused] * 3 + [True, False, True, -1],
+                                      separators=(",", ":")))
+        self.assertEqual(1, kiosk.count_log(r"A page callback threw: .*boom"))
         self.assertEqual(0, kiosk.terminate())
 
     def test_persistent_query_gets_every_answer_until_cancelled(self):

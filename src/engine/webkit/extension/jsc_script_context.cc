@@ -1,6 +1,7 @@
 #include "engine/webkit/extension/jsc_script_context.h"
 
-#include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/webkit/extension/jsc_script_value.h"
@@ -15,17 +16,28 @@ std::vector<RefPtr<JscScriptContext>>& EnteredContexts() {
   return entered;
 }
 
-// Valid contexts by their JavaScriptCore context.
-std::map<JSCContext*, JscScriptContext*>& LiveContexts() {
-  static std::map<JSCContext*, JscScriptContext*> live;
+// Valid contexts by their global context.
+std::unordered_map<JSGlobalContextRef, JscScriptContext*>& LiveContexts() {
+  static std::unordered_map<JSGlobalContextRef, JscScriptContext*> live;
   return live;
+}
+
+// Native functions of valid contexts by their function object. An entry
+// whose object was collected is overwritten when its address is reused for
+// another native function, and no other object reaches the lookup.
+using FunctionMap = std::unordered_map<
+    JSObjectRef,
+    std::pair<JscScriptContext*, JscScriptContext::NativeFunction>>;
+FunctionMap& NativeFunctions() {
+  static FunctionMap functions;
+  return functions;
 }
 
 }  // namespace
 
-JscScriptContext::JscScriptContext(JSCContext* context, RefPtr<Browser> browser,
-                                   RefPtr<Frame> frame)
-    : context_(JSC_CONTEXT(g_object_ref(context))),
+JscScriptContext::JscScriptContext(JSGlobalContextRef context,
+                                   RefPtr<Browser> browser, RefPtr<Frame> frame)
+    : context_(JSGlobalContextRetain(context)),
       browser_(std::move(browser)),
       frame_(std::move(frame)) {
   LiveContexts()[context_] = this;
@@ -33,24 +45,46 @@ JscScriptContext::JscScriptContext(JSCContext* context, RefPtr<Browser> browser,
 
 JscScriptContext::~JscScriptContext() {
   Invalidate();
-  g_object_unref(context_);
+  JSGlobalContextRelease(context_);
 }
 
-RefPtr<JscScriptContext> JscScriptContext::Find(JSCContext* context) {
-  auto it = LiveContexts().find(context);
+RefPtr<JscScriptContext> JscScriptContext::Find(JSContextRef context) {
+  auto it = LiveContexts().find(JSContextGetGlobalContext(context));
   return it == LiveContexts().end() ? nullptr : it->second;
+}
+
+void JscScriptContext::AddNativeFunction(JSObjectRef function,
+                                         NativeFunction native) {
+  if (valid_) NativeFunctions()[function] = {this, std::move(native)};
+}
+
+RefPtr<JscScriptContext> JscScriptContext::FindNativeFunction(
+    JSObjectRef function, NativeFunction* native) {
+  auto it = NativeFunctions().find(function);
+  if (it == NativeFunctions().end()) return nullptr;
+  *native = it->second.second;
+  return it->second.first;
 }
 
 void JscScriptContext::Invalidate() {
   if (!valid_) return;
   valid_ = false;
   auto it = LiveContexts().find(context_);
-  if (it != LiveContexts().end() && it->second == this) LiveContexts().erase(it);
+  if (it != LiveContexts().end() && it->second == this)
+    LiveContexts().erase(it);
+  FunctionMap& functions = NativeFunctions();
+  for (auto function = functions.begin(); function != functions.end();) {
+    if (function->second.first == this) {
+      function = functions.erase(function);
+    } else {
+      ++function;
+    }
+  }
 }
 
 RefPtr<ScriptValue> JscScriptContext::GetGlobal() {
   if (!valid_) return nullptr;
-  return JscScriptValue::Wrap(jsc_context_get_global_object(context_));
+  return MakeRef<JscScriptValue>(this, JSContextGetGlobalObject(context_));
 }
 
 bool JscScriptContext::Enter() {
@@ -69,10 +103,10 @@ bool JscScriptContext::Exit() {
 }  // namespace webkit
 
 RefPtr<ScriptContext> ScriptContext::GetCurrentContext() {
+  // Native functions enter their context before their body runs, so the
+  // context whose script calls native code is the one entered last.
   auto& entered = webkit::EnteredContexts();
-  if (!entered.empty()) return entered.back();
-  JSCContext* running = jsc_context_get_current();
-  return running ? webkit::JscScriptContext::Find(running) : nullptr;
+  return entered.empty() ? nullptr : entered.back();
 }
 
 }  // namespace engine

@@ -1,178 +1,251 @@
 #include "engine/webkit/extension/jsc_script_value.h"
 
+#include <glib.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "engine/logging.h"
-#include "engine/webkit/extension/jsc_script_context.h"
 
 namespace engine {
 namespace webkit {
 namespace {
 
-JSCContext* CurrentJscContext() {
-  RefPtr<ScriptContext> current = ScriptContext::GetCurrentContext();
-  if (!current) return nullptr;
-  return static_cast<JscScriptContext*>(current.get())->context();
-}
+// A JavaScriptCore string, released with its holder.
+class JsString {
+ public:
+  explicit JsString(const char* text)
+      : string_(JSStringCreateWithUTF8CString(text)) {}
+  explicit JsString(JSStringRef adopted) : string_(adopted) {}
+  JsString(const JsString&) = delete;
+  JsString& operator=(const JsString&) = delete;
+  ~JsString() {
+    if (string_) JSStringRelease(string_);
+  }
 
-struct FunctionData {
-  std::string name;
-  RefPtr<ScriptHandler> handler;
+  JSStringRef get() const { return string_; }
+
+  // Up to the first NUL character, as the page's text reaches native code.
+  std::string ToUtf8() const {
+    if (!string_) return std::string();
+    std::vector<char> buffer(JSStringGetMaximumUTF8CStringSize(string_));
+    JSStringGetUTF8CString(string_, buffer.data(), buffer.size());
+    return std::string(buffer.data());
+  }
+
+ private:
+  JSStringRef string_;
 };
 
-void DeleteFunctionData(gpointer data) { delete static_cast<FunctionData*>(data); }
-
-// Every native function enters here; the result is transferred to JSC.
-JSCValue* CallHandler(GPtrArray* args, gpointer data) {
-  auto* function = static_cast<FunctionData*>(data);
-  JSCContext* jsc_context = jsc_context_get_current();
-  RefPtr<JscScriptContext> context = JscScriptContext::Find(jsc_context);
-  if (!context || !context->IsValid()) {
-    return jsc_value_new_undefined(jsc_context);
+// Counted UTF-8, NUL characters included.
+JSStringRef NewJsString(const std::string& value) {
+  if (value.find('\0') == std::string::npos) {
+    return JSStringCreateWithUTF8CString(value.c_str());
   }
+  std::vector<JSChar> characters;
+  size_t start = 0;
+  while (true) {
+    size_t end = value.find('\0', start);
+    if (end == std::string::npos) end = value.size();
+    glong length = 0;
+    gunichar2* part = g_utf8_to_utf16(value.data() + start, end - start,
+                                      nullptr, &length, nullptr);
+    if (part) characters.insert(characters.end(), part, part + length);
+    g_free(part);
+    if (end == value.size()) break;
+    characters.push_back(0);
+    start = end + 1;
+  }
+  return JSStringCreateWithCharacters(characters.data(), characters.size());
+}
+
+std::string ExceptionMessage(JSContextRef context, JSValueRef exception) {
+  JSValueRef message = exception;
+  if (JSValueIsObject(context, exception)) {
+    JsString name("message");
+    message = JSObjectGetProperty(context,
+                                  JSValueToObject(context, exception, nullptr),
+                                  name.get(), nullptr);
+  }
+  return JsString(JSValueToStringCopy(context, message, nullptr)).ToUtf8();
+}
+
+// Every native function enters here.
+JSValueRef CallHandler(JSContextRef js_context, JSObjectRef function,
+                       JSObjectRef, size_t argument_count,
+                       const JSValueRef js_arguments[], JSValueRef* thrown) {
+  JscScriptContext::NativeFunction native;
+  RefPtr<JscScriptContext> context =
+      JscScriptContext::FindNativeFunction(function, &native);
+  if (!context || !context->IsValid()) return JSValueMakeUndefined(js_context);
   context->Enter();
   ScriptValueList arguments;
-  for (guint i = 0; args && i < args->len; ++i) {
-    arguments.push_back(MakeRef<JscScriptValue>(
-        static_cast<JSCValue*>(g_ptr_array_index(args, i))));
+  arguments.reserve(argument_count);
+  for (size_t i = 0; i < argument_count; ++i) {
+    arguments.push_back(MakeRef<JscScriptValue>(context, js_arguments[i]));
   }
   RefPtr<ScriptValue> retval;
   std::string exception;
-  bool handled = function->handler->Execute(function->name, nullptr, arguments,
-                                            retval, exception);
+  bool handled = native.handler->Execute(native.name, nullptr, arguments,
+                                         retval, exception);
   context->Exit();
   if (handled && !exception.empty()) {
-    jsc_context_throw(jsc_context, exception.c_str());
+    JsString text(exception.c_str());
+    JSValueRef message = JSValueMakeString(js_context, text.get());
+    *thrown = JSObjectMakeError(js_context, 1, &message, nullptr);
   } else if (handled && retval) {
-    return JSC_VALUE(
-        g_object_ref(static_cast<JscScriptValue*>(retval.get())->value()));
+    return static_cast<JscScriptValue*>(retval.get())->value();
   }
-  return jsc_value_new_undefined(jsc_context);
+  return JSValueMakeUndefined(js_context);
+}
+
+RefPtr<JscScriptContext> CurrentJscContext() {
+  RefPtr<ScriptContext> current = ScriptContext::GetCurrentContext();
+  return static_cast<JscScriptContext*>(current.get());
 }
 
 }  // namespace
 
-JscScriptValue::JscScriptValue(JSCValue* value)
-    : value_(JSC_VALUE(g_object_ref(value))) {}
-
-JscScriptValue::~JscScriptValue() { g_object_unref(value_); }
-
-RefPtr<ScriptValue> JscScriptValue::Wrap(JSCValue* value) {
-  if (!value) return nullptr;
-  RefPtr<ScriptValue> wrapped = MakeRef<JscScriptValue>(value);
-  g_object_unref(value);
-  return wrapped;
+JscScriptValue::JscScriptValue(RefPtr<JscScriptContext> context,
+                               JSValueRef value)
+    : context_(std::move(context)), value_(value) {
+  JSValueProtect(js_context(), value_);
 }
 
-bool JscScriptValue::IsUndefined() { return jsc_value_is_undefined(value_); }
-bool JscScriptValue::IsNull() { return jsc_value_is_null(value_); }
-bool JscScriptValue::IsBool() { return jsc_value_is_boolean(value_); }
-bool JscScriptValue::IsString() { return jsc_value_is_string(value_); }
-bool JscScriptValue::IsObject() { return jsc_value_is_object(value_); }
-bool JscScriptValue::IsFunction() { return jsc_value_is_function(value_); }
+JscScriptValue::~JscScriptValue() { JSValueUnprotect(js_context(), value_); }
+
+bool JscScriptValue::IsUndefined() {
+  return JSValueIsUndefined(js_context(), value_);
+}
+bool JscScriptValue::IsNull() { return JSValueIsNull(js_context(), value_); }
+bool JscScriptValue::IsBool() { return JSValueIsBoolean(js_context(), value_); }
+bool JscScriptValue::IsString() {
+  return JSValueIsString(js_context(), value_);
+}
+bool JscScriptValue::IsObject() {
+  return JSValueIsObject(js_context(), value_);
+}
+
+bool JscScriptValue::IsFunction() {
+  return IsObject() &&
+         JSObjectIsFunction(js_context(),
+                            JSValueToObject(js_context(), value_, nullptr));
+}
 
 bool JscScriptValue::IsInt() {
-  if (!jsc_value_is_number(value_)) return false;
-  double number = jsc_value_to_double(value_);
+  if (!JSValueIsNumber(js_context(), value_)) return false;
+  double number = JSValueToNumber(js_context(), value_, nullptr);
   return std::isfinite(number) && std::trunc(number) == number &&
          number >= std::numeric_limits<int>::min() &&
          number <= std::numeric_limits<int>::max();
 }
 
-bool JscScriptValue::GetBoolValue() { return jsc_value_to_boolean(value_); }
-int JscScriptValue::GetIntValue() { return IsInt() ? jsc_value_to_int32(value_) : 0; }
+bool JscScriptValue::GetBoolValue() {
+  return JSValueToBoolean(js_context(), value_);
+}
+
+int JscScriptValue::GetIntValue() {
+  return IsInt()
+             ? static_cast<int>(JSValueToNumber(js_context(), value_, nullptr))
+             : 0;
+}
 
 std::string JscScriptValue::GetStringValue() {
   if (!IsString()) return std::string();
-  gchar* text = jsc_value_to_string(value_);
-  std::string result = text ? text : "";
-  g_free(text);
-  return result;
+  return JsString(JSValueToStringCopy(js_context(), value_, nullptr)).ToUtf8();
 }
 
 RefPtr<ScriptValue> JscScriptValue::GetValue(const std::string& key) {
   if (!IsObject()) return nullptr;
-  return Wrap(jsc_value_object_get_property(value_, key.c_str()));
+  JsString name(key.c_str());
+  JSValueRef exception = nullptr;
+  JSValueRef member = JSObjectGetProperty(
+      js_context(), JSValueToObject(js_context(), value_, nullptr), name.get(),
+      &exception);
+  // A getter that throws reads as undefined.
+  if (exception || !member) member = JSValueMakeUndefined(js_context());
+  return MakeRef<JscScriptValue>(context_, member);
 }
 
 bool JscScriptValue::SetValue(const std::string& key,
                               RefPtr<ScriptValue> value) {
   if (!IsObject() || !value) return false;
-  jsc_value_object_set_property(
-      value_, key.c_str(), static_cast<JscScriptValue*>(value.get())->value());
+  JsString name(key.c_str());
+  JSObjectSetProperty(
+      js_context(), JSValueToObject(js_context(), value_, nullptr), name.get(),
+      static_cast<JscScriptValue*>(value.get())->value(),
+      kJSPropertyAttributeNone, nullptr);
   return true;
 }
 
 RefPtr<ScriptValue> JscScriptValue::ExecuteFunction(
     RefPtr<ScriptValue> object, const ScriptValueList& arguments) {
   if (!IsFunction()) return nullptr;
-  JSCContext* context = jsc_value_get_context(value_);
-  std::vector<JSCValue*> parameters;
-  // With a receiver: fn.call(object, ...arguments).
-  if (object) {
-    parameters.push_back(static_cast<JscScriptValue*>(object.get())->value());
-  }
+  std::vector<JSValueRef> parameters;
+  parameters.reserve(arguments.size());
   for (const auto& argument : arguments) {
     parameters.push_back(static_cast<JscScriptValue*>(argument.get())->value());
   }
-  jsc_context_clear_exception(context);
-  JSCValue* result = object ? jsc_value_object_invoke_methodv(
-                                  value_, "call", parameters.size(),
-                                  parameters.data())
-                            : jsc_value_function_callv(
-                                  value_, parameters.size(), parameters.data());
-  if (JSCException* exception = jsc_context_get_exception(context)) {
+  JSObjectRef receiver =
+      object ? JSValueToObject(
+                   js_context(),
+                   static_cast<JscScriptValue*>(object.get())->value(), nullptr)
+             : nullptr;
+  JSValueRef exception = nullptr;
+  JSValueRef result = JSObjectCallAsFunction(
+      js_context(), JSValueToObject(js_context(), value_, nullptr), receiver,
+      parameters.size(), parameters.data(), &exception);
+  if (exception) {
     LOG(INFO) << "A page callback threw: "
-              << jsc_exception_get_message(exception);
-    jsc_context_clear_exception(context);
-    if (result) g_object_unref(result);
+              << ExceptionMessage(js_context(), exception);
     return nullptr;
   }
-  return Wrap(result);
+  if (!result) return nullptr;
+  return MakeRef<JscScriptValue>(context_, result);
 }
 
 }  // namespace webkit
 
 RefPtr<ScriptValue> ScriptValue::CreateUndefined() {
-  JSCContext* context = webkit::CurrentJscContext();
-  return context ? webkit::JscScriptValue::Wrap(jsc_value_new_undefined(context))
-                 : nullptr;
+  RefPtr<webkit::JscScriptContext> context = webkit::CurrentJscContext();
+  if (!context) return nullptr;
+  return MakeRef<webkit::JscScriptValue>(
+      context, JSValueMakeUndefined(context->context()));
 }
 
 RefPtr<ScriptValue> ScriptValue::CreateBool(bool value) {
-  JSCContext* context = webkit::CurrentJscContext();
-  return context
-             ? webkit::JscScriptValue::Wrap(jsc_value_new_boolean(context, value))
-             : nullptr;
+  RefPtr<webkit::JscScriptContext> context = webkit::CurrentJscContext();
+  if (!context) return nullptr;
+  return MakeRef<webkit::JscScriptValue>(
+      context, JSValueMakeBoolean(context->context(), value));
 }
 
 RefPtr<ScriptValue> ScriptValue::CreateInt(int value) {
-  JSCContext* context = webkit::CurrentJscContext();
-  return context
-             ? webkit::JscScriptValue::Wrap(jsc_value_new_number(context, value))
-             : nullptr;
+  RefPtr<webkit::JscScriptContext> context = webkit::CurrentJscContext();
+  if (!context) return nullptr;
+  return MakeRef<webkit::JscScriptValue>(
+      context, JSValueMakeNumber(context->context(), value));
 }
 
 RefPtr<ScriptValue> ScriptValue::CreateString(const std::string& value) {
-  JSCContext* context = webkit::CurrentJscContext();
+  RefPtr<webkit::JscScriptContext> context = webkit::CurrentJscContext();
   if (!context) return nullptr;
-  // Counted length: a string may hold NUL characters.
-  GBytes* bytes = g_bytes_new(value.data(), value.size());
-  JSCValue* string = jsc_value_new_string_from_bytes(context, bytes);
-  g_bytes_unref(bytes);
-  return webkit::JscScriptValue::Wrap(string);
+  webkit::JsString string(webkit::NewJsString(value));
+  return MakeRef<webkit::JscScriptValue>(
+      context, JSValueMakeString(context->context(), string.get()));
 }
 
 RefPtr<ScriptValue> ScriptValue::CreateFunction(const std::string& name,
                                                 RefPtr<ScriptHandler> handler) {
-  JSCContext* context = webkit::CurrentJscContext();
+  RefPtr<webkit::JscScriptContext> context = webkit::CurrentJscContext();
   if (!context || !handler) return nullptr;
-  return webkit::JscScriptValue::Wrap(jsc_value_new_function_variadic(
-      context, name.c_str(), G_CALLBACK(webkit::CallHandler),
-      new webkit::FunctionData{name, handler}, webkit::DeleteFunctionData,
-      JSC_TYPE_VALUE));
+  webkit::JsString js_name(name.c_str());
+  JSObjectRef function = JSObjectMakeFunctionWithCallback(
+      context->context(), js_name.get(), webkit::CallHandler);
+  auto value = MakeRef<webkit::JscScriptValue>(context, function);
+  context->AddNativeFunction(function, {name, std::move(handler)});
+  return value;
 }
 
 }  // namespace engine

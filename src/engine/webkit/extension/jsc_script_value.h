@@ -1,21 +1,20 @@
 #ifndef ENGINE_WEBKIT_EXTENSION_JSC_SCRIPT_VALUE_H_
 #define ENGINE_WEBKIT_EXTENSION_JSC_SCRIPT_VALUE_H_
 
-#include <jsc/jsc.h>
+#include <JavaScriptCore/JavaScript.h>
 
 #include "engine/script_value.h"
+#include "engine/webkit/extension/jsc_script_context.h"
 
 namespace engine {
 namespace webkit {
 
-// A script value of JavaScriptCore. Holding it keeps the value alive.
+// A script value of JavaScriptCore. Holding it keeps the value, and the
+// context it belongs to, alive.
 class JscScriptValue : public ScriptValue {
  public:
-  // Takes a new reference to `value`.
-  explicit JscScriptValue(JSCValue* value);
+  JscScriptValue(RefPtr<JscScriptContext> context, JSValueRef value);
   ~JscScriptValue() override;
-
-  static RefPtr<ScriptValue> Wrap(JSCValue* value);  // adopts `value`
 
   bool IsUndefined() override;
   bool IsNull() override;
@@ -24,18 +23,23 @@ class JscScriptValue : public ScriptValue {
   bool IsString() override;
   bool IsObject() override;
   bool IsFunction() override;
+
   bool GetBoolValue() override;
   int GetIntValue() override;
   std::string GetStringValue() override;
+
   RefPtr<ScriptValue> GetValue(const std::string& key) override;
   bool SetValue(const std::string& key, RefPtr<ScriptValue> value) override;
-  RefPtr<ScriptValue> ExecuteFunction(RefPtr<ScriptValue> object,
-                                      const ScriptValueList& arguments) override;
+  RefPtr<ScriptValue> ExecuteFunction(
+      RefPtr<ScriptValue> object, const ScriptValueList& arguments) override;
 
-  JSCValue* value() const { return value_; }
+  JSValueRef value() const { return value_; }
 
  private:
-  JSCValue* value_;
+  JSGlobalContextRef js_context() const { return context_->context(); }
+
+  RefPtr<JscScriptContext> context_;
+  JSValueRef value_;
 };
 
 }  // namespace webkit

@@ -86,10 +86,14 @@ void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
   RefPtr<RendererFrame> renderer_frame = self->FrameFor(browser.get(), frame);
   // The frame's previous document, if any, is gone.
   self->ReleaseContext(renderer_frame->GetIdentifier());
-  JSCContext* jsc_context =
-      webkit_frame_get_js_context_for_script_world(frame, world);
-  auto context = MakeRef<JscScriptContext>(jsc_context, browser, renderer_frame);
-  g_object_unref(jsc_context);
+  // The engine's C interface rather than its GObject one (whose getter this
+  // deprecated call is the counterpart of): page values then need no wrapper
+  // object each.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  JSGlobalContextRef js_context =
+      webkit_frame_get_javascript_context_for_script_world(frame, world);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  auto context = MakeRef<JscScriptContext>(js_context, browser, renderer_frame);
   self->contexts_[renderer_frame->GetIdentifier()] = context;
   if (self->handler_) {
     context->Enter();
