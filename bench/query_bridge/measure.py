@@ -24,8 +24,9 @@ import lumora_e2e  # noqa: E402  (the e2e harness: bundle copies, titles)
 
 QUERIES = 10_000
 # Answers per timed block; medians are over blocks. The page's clock ticks
-# in whole milliseconds, so a block must take tens of them.
-BLOCK = 100
+# in whole milliseconds, so a block must take a hundred of them or more for
+# the clock's step to stay below 1 % of it.
+BLOCK = 500
 BURST_BLOCK = 1_000
 WARMUP = 1_000       # sequential queries before timing starts
 STALL_MS = 30_000    # a burst with no answer for this long has lost some
