@@ -120,10 +120,11 @@ TEST_F(ClientKioskTest, HiddenViewIsOnePixelAndNavigationsGoOn) {
                                                request, true, false));
 }
 
-engine::RefPtr<engine::ProcessMessage> Query(const std::string& request) {
+engine::RefPtr<engine::ProcessMessage> Query(const std::string& request,
+                                             int request_id = 7) {
   auto message = engine::ProcessMessage::Create("cefQueryMsg");
   message->GetArgumentList()->SetInt(0, 1);  // context
-  message->GetArgumentList()->SetInt(1, 7);  // request
+  message->GetArgumentList()->SetInt(1, request_id);
   message->GetArgumentList()->SetString(2, request);
   message->GetArgumentList()->SetBool(3, false);
   return message;
@@ -153,6 +154,40 @@ TEST_F(ClientKioskTest, TestMonitorClientRoutesNoMessages) {
   auto message = engine::ProcessMessage::Create("cefQueryMsg");
   EXPECT_FALSE(ClientOf(hidden_)->OnProcessMessageReceived(
       hidden_, hidden_->main_frame(), engine::PID_RENDERER, message));
+}
+
+TEST_F(ClientKioskTest,
+       RelayAnswerAfterTheAskerNavigatedReachesOnlyTheAnswerer) {
+  auto frame = main_->main_frame();
+  Client* client = ClientOf(main_);
+  client->OnProcessMessageReceived(
+      main_, frame, engine::PID_RENDERER,
+      Query("kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\","
+            "\"event\":\"e\"}",
+            /*request_id=*/7));
+  const auto& relayed = hidden_->main_frame()->sent_messages();
+  ASSERT_EQ(1u, relayed.size());
+  const int query_id = relayed[0]->GetArgumentList()->GetInt(2);
+
+  // The asking page goes away; its query ends with it.
+  client->OnBeforeBrowse(
+      main_, frame,
+      engine::MakeRef<engine::Request>("https://example.com/", "GET",
+                                       engine::RT_MAIN_FRAME),
+      false, false);
+  client->OnProcessMessageReceived(
+      main_, frame, engine::PID_RENDERER,
+      Query("kiosk.loggedTestMonitorEvent:{\"query_id\":" +
+                std::to_string(query_id) + ",\"success\":true}",
+            /*request_id=*/8));
+  test_support::RunUntil([&] { return !frame->sent_messages().empty(); });
+  engine_.RunPending();
+
+  ASSERT_EQ(1u, frame->sent_messages().size());
+  auto reply = frame->sent_messages()[0]->GetArgumentList();
+  EXPECT_EQ(8, reply->GetInt(1));
+  EXPECT_TRUE(reply->GetBool(2));
+  EXPECT_EQ("true", reply->GetString(3));
 }
 
 }  // namespace
