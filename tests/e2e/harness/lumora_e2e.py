@@ -214,13 +214,20 @@ class Kiosk:
                         None)
         title = wait_until(matching, timeout)
         if not title:
-            raise AssertionError(
-                f"no window title starting {prefix!r}: {window_titles()}")
+            self._fail_on_titles(f"no window title starting {prefix!r}")
         return title
 
     def wait_for_title(self, title, timeout=DEFAULT_TIMEOUT):
         if not wait_until(lambda: title in window_titles(), timeout):
-            raise AssertionError(f"no window titled {title!r}: {window_titles()}")
+            self._fail_on_titles(f"no window titled {title!r}")
+
+    def _fail_on_titles(self, what):
+        state = ("running" if self.process.poll() is None
+                 else f"ended with {self.process.returncode}")
+        with self._lock:
+            tail = "\n".join(self.lines[-60:])
+        raise AssertionError(f"{what}: {window_titles()}; lumora {state}; "
+                             f"log:\n{tail}")
 
     def terminate(self, timeout=DEFAULT_TIMEOUT):
         """Sends SIGTERM and returns the exit code."""
