@@ -16,12 +16,6 @@ std::vector<RefPtr<JscScriptContext>>& EnteredContexts() {
   return entered;
 }
 
-// Valid contexts by their global context.
-std::unordered_map<JSGlobalContextRef, JscScriptContext*>& LiveContexts() {
-  static std::unordered_map<JSGlobalContextRef, JscScriptContext*> live;
-  return live;
-}
-
 // Native functions of valid contexts by their function object. An entry
 // whose object was collected is overwritten when its address is reused for
 // another native function, and no other object reaches the lookup.
@@ -39,18 +33,11 @@ JscScriptContext::JscScriptContext(JSGlobalContextRef context,
                                    RefPtr<Browser> browser, RefPtr<Frame> frame)
     : context_(JSGlobalContextRetain(context)),
       browser_(std::move(browser)),
-      frame_(std::move(frame)) {
-  LiveContexts()[context_] = this;
-}
+      frame_(std::move(frame)) {}
 
 JscScriptContext::~JscScriptContext() {
   Invalidate();
   JSGlobalContextRelease(context_);
-}
-
-RefPtr<JscScriptContext> JscScriptContext::Find(JSContextRef context) {
-  auto it = LiveContexts().find(JSContextGetGlobalContext(context));
-  return it == LiveContexts().end() ? nullptr : it->second;
 }
 
 void JscScriptContext::AddNativeFunction(JSObjectRef function,
@@ -69,9 +56,6 @@ RefPtr<JscScriptContext> JscScriptContext::FindNativeFunction(
 void JscScriptContext::Invalidate() {
   if (!valid_) return;
   valid_ = false;
-  auto it = LiveContexts().find(context_);
-  if (it != LiveContexts().end() && it->second == this)
-    LiveContexts().erase(it);
   FunctionMap& functions = NativeFunctions();
   for (auto function = functions.begin(); function != functions.end();) {
     if (function->second.first == this) {

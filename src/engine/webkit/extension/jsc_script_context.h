@@ -21,9 +21,6 @@ class JscScriptContext : public ScriptContext {
                    RefPtr<Frame> frame);
   ~JscScriptContext() override;
 
-  // The valid context whose global context is that of `context`, or null.
-  static RefPtr<JscScriptContext> Find(JSContextRef context);
-
   bool IsValid() override { return valid_; }
   bool IsSame(RefPtr<ScriptContext> that) override {
     return that.get() == this;
