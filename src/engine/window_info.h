@@ -3,7 +3,11 @@
 
 namespace engine {
 
-// A native window (a GtkWindow* in the WebKitGTK backend), or null.
+// A native window, or null. In the WebKitGTK backend a browser's top-level
+// GtkWindow*, whose child is a GtkOverlay with the page's view as its main
+// child, so that the program can lay widgets over the page. The window's
+// "delete-event" is answered after the program's handlers: a handler that
+// returns TRUE keeps the window manager from closing the browser.
 using WindowHandle = void*;
 
 // Kept for callers that choose a runtime style; the WebKitGTK backend has one

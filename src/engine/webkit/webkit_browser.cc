@@ -8,6 +8,7 @@
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/load_error.h"
 #include "engine/webkit/process_message_codec.h"
+#include "engine/webkit/refused_features.h"
 #include "engine/webkit/route_service.h"
 #include "engine/webkit/webkit_key_event.h"
 #include "engine/webkit/webkit_menu_model.h"
@@ -43,12 +44,10 @@ void WebKitBrowser::Create(WebKitWebContext* context, const std::string& url) {
   ENGINE_REQUIRE_UI_THREAD();
   EngineState* state = GetEngineState();
   WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_media_stream(settings,
-                                          state->enable_media_stream);
+  webkit_settings_set_enable_media_stream(settings, state->enable_media_stream);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-                                       context, "settings", settings,
-                                       nullptr));
+                                       context, "settings", settings, nullptr));
   g_object_unref(settings);
   page_id_ = webkit_web_view_get_page_id(view_);
   BuildWindow();
@@ -75,7 +74,14 @@ void WebKitBrowser::BuildWindow() {
     gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWindowWidth,
                                 kDefaultWindowHeight);
   }
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  if (windowless()) {
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  } else {
+    // The program may lay its own widgets over the page.
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view_));
+    gtk_container_add(GTK_CONTAINER(window_), overlay);
+  }
   gtk_widget_show_all(window_);
   gtk_widget_grab_focus(GTK_WIDGET(view_));
 }
@@ -90,13 +96,17 @@ void WebKitBrowser::ConnectSignals() {
                    G_CALLBACK(OnWebProcessTerminated), this);
   g_signal_connect(view_, "user-message-received", G_CALLBACK(OnUserMessage),
                    this);
-  g_signal_connect(view_, "permission-request",
-                   G_CALLBACK(OnPermissionRequest), this);
+  g_signal_connect(view_, "permission-request", G_CALLBACK(OnPermissionRequest),
+                   this);
   g_signal_connect(view_, "resource-load-started",
                    G_CALLBACK(OnResourceLoadStarted), this);
+  RefusePrinting(view_);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(OnKeyEvent), this);
   g_signal_connect(window_, "key-release-event", G_CALLBACK(OnKeyEvent), this);
-  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+  // After the program's own handlers, so that the program can refuse the
+  // window manager's close request by handling it first.
+  g_signal_connect_after(window_, "delete-event", G_CALLBACK(OnDeleteEvent),
+                         this);
   if (windowless()) {
     g_signal_connect(window_, "damage-event", G_CALLBACK(OnDamage), this);
   }
@@ -233,7 +243,8 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         webkit_web_view_stop_loading(view);
       }
     }
-  } else if (event == WEBKIT_LOAD_FINISHED && !self->IsAwaitingSubstitute(url)) {
+  } else if (event == WEBKIT_LOAD_FINISHED &&
+             !self->IsAwaitingSubstitute(url)) {
     LOG(INFO) << "Main frame load finished: " << url;
   }
 }
@@ -320,8 +331,8 @@ gboolean WebKitBrowser::OnUserMessage(WebKitWebView*,
   FrameAddress address;
   RefPtr<ProcessMessage> message;
   const char* name = webkit_user_message_get_name(user_message);
-  if (!DecodeProcessMessage(name, webkit_user_message_get_parameters(
-                                      user_message),
+  if (!DecodeProcessMessage(name,
+                            webkit_user_message_get_parameters(user_message),
                             &address, &message)) {
     LOG(WARNING) << "Dropped a malformed message from a web process";
     return TRUE;
@@ -355,8 +366,8 @@ void WebKitBrowser::OnResourceLoadStarted(WebKitWebView*,
   g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), data);
 }
 
-void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource,
-                                     GError* error, gpointer data) {
+void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource, GError* error,
+                                     gpointer data) {
   WebKitBrowser* self = Self(data);
   EngineState* state = GetEngineState();
   const gchar* uri = webkit_web_resource_get_uri(resource);
@@ -366,8 +377,7 @@ void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource,
   }
 }
 
-gboolean WebKitBrowser::OnDamage(GtkWidget* window, GdkEvent*,
-                                 gpointer data) {
+gboolean WebKitBrowser::OnDamage(GtkWidget* window, GdkEvent*, gpointer data) {
   WebKitBrowser* self = Self(data);
   RenderHandler* handler = self->client_->GetRenderHandler();
   cairo_surface_t* surface =

@@ -12,6 +12,7 @@
 #include "engine/thread.h"
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/internal_scheme.h"
+#include "engine/webkit/refused_features.h"
 #include "engine/webkit/route_service.h"
 #include "engine/webkit/webkit_backend.h"
 #include "engine/webkit/webkit_browser.h"
@@ -65,6 +66,7 @@ WebKitWebContext* CreateContext(const Settings& settings,
   webkit_web_context_set_web_extensions_initialization_user_data(
       context, g_variant_new("(s)", route_service.socket_path().c_str()));
   RegisterInternalSchemes(context);
+  RefuseDownloads(context);
   return context;
 }
 
@@ -84,8 +86,7 @@ class WebKitBackend : public Backend {
     state->app = app;
     // "enable-speech-input" and "use-mock-keychain" have no counterpart
     // here.
-    state->enable_media_stream =
-        command_line->HasSwitch("enable-media-stream");
+    state->enable_media_stream = command_line->HasSwitch("enable-media-stream");
     state->grant_media_requests =
         command_line->HasSwitch("use-fake-ui-for-media-stream");
     state->route_service = RouteService::Start();
