@@ -7,6 +7,7 @@
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/kiosk_lifecycle.h"
 #include "kiosk/common/kiosk_window.h"
+#include "kiosk/common/screenshot_shield.h"
 #include "kiosk/message_handlers/message_handler_set.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"

@@ -9,9 +9,10 @@
 
 #include "engine/logging.h"
 #include "kiosk/common/browser_registry.h"
+#include "kiosk/common/clipboard.h"
 #include "kiosk/common/data_directories.h"
 #include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/kiosk_platform.h"
+#include "kiosk/common/kiosk_window.h"
 
 namespace kiosk {
 namespace {

@@ -1,33 +1,24 @@
 #include "kiosk/common/kiosk_platform.h"
 
-#include <utility>
+#include <cstdlib>
+
+#include "engine/logging.h"
 
 namespace kiosk {
 namespace {
 
-KioskPlatform* g_platform_for_testing = nullptr;
-
-KioskPlatform& Platform() {
-  return g_platform_for_testing ? *g_platform_for_testing
-                                : GetNativeKioskPlatform();
-}
+KioskPlatform* g_platform = nullptr;
 
 }  // namespace
 
-void SetKioskPlatformForTesting(KioskPlatform* platform) {
-  g_platform_for_testing = platform;
+KioskPlatform& GetKioskPlatform() {
+  if (!g_platform) {
+    LOG(ERROR) << "No lockdown platform is installed";
+    std::abort();
+  }
+  return *g_platform;
 }
 
-void InitializePlatform(const engine::MainArgs& main_args) {
-  Platform().InitializePlatform(main_args);
-}
-
-void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
-  Platform().UninitializePlatform(std::move(browser));
-}
-
-void AppClearPasteboard(engine::RefPtr<engine::Browser> browser) {
-  Platform().AppClearPasteboard(std::move(browser));
-}
+void SetKioskPlatform(KioskPlatform* platform) { g_platform = platform; }
 
 }  // namespace kiosk

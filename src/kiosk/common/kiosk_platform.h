@@ -1,37 +1,54 @@
 #ifndef KIOSK_COMMON_KIOSK_PLATFORM_H_
 #define KIOSK_COMMON_KIOSK_PLATFORM_H_
 
-#include "engine/browser.h"
-#include "engine/main_args.h"
-#include "engine/ref_counted.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/window_info.h"
 
 namespace kiosk {
 
-// The platform's share of the kiosk's start-up and shut-down: lockdown and
-// clipboard. UI thread (InitializePlatform: the main thread before the
-// engine starts).
+class AssessmentSession;
+class Clipboard;
+class KioskWindowControl;
+class PermissionProbes;
+class PermissionRepairs;
+class PermissionSheet;
+
+// The desktop services of the lockdown, each a small interface with one
+// implementation per platform. The program installs its platform before the
+// engine starts; unit tests install their own. UI thread.
 class KioskPlatform {
  public:
   virtual ~KioskPlatform() = default;
 
-  virtual void InitializePlatform(const engine::MainArgs& main_args) = 0;
-  // Undoes the lockdown; the main browser is still registered.
-  virtual void UninitializePlatform(
-      engine::RefPtr<engine::Browser> browser) = 0;
-  // Empties the system clipboard.
-  virtual void AppClearPasteboard(engine::RefPtr<engine::Browser> browser) = 0;
+  virtual KioskWindowControl& GetWindowControl() = 0;
+  virtual Clipboard& GetClipboard() = 0;
+  virtual PermissionProbes& GetPermissionProbes() = 0;
+  virtual PermissionSheet& GetPermissionSheet() = 0;
+  virtual PermissionRepairs& GetPermissionRepairs() = 0;
+
+  // Starts watching the session's screen lock for the rest of the process.
+  virtual void InstallScreenLockMonitor() = 0;
+
+  // Whether this desktop offers what an assessment session needs.
+  virtual bool IsAssessmentSessionAvailable() = 0;
+  // A session for the kiosk's top-level `window` that lets the
+  // `allowed_applications` (application ids, in this order) take part.
+  virtual std::unique_ptr<AssessmentSession> CreateAssessmentSession(
+      engine::WindowHandle window,
+      const std::vector<std::string>& allowed_applications) = 0;
 };
 
-// The platform of this build, created on first use and never released.
-KioskPlatform& GetNativeKioskPlatform();
+// The installed platform. Aborts when none is: a kiosk that cannot lock
+// down must not run as if it had.
+KioskPlatform& GetKioskPlatform();
+// Not owned; null uninstalls.
+void SetKioskPlatform(KioskPlatform* platform);
 
-// Makes the functions below use `platform` instead of the native one until
-// called again with null. The caller keeps ownership.
-void SetKioskPlatformForTesting(KioskPlatform* platform);
-
-void InitializePlatform(const engine::MainArgs& main_args);
-void UninitializePlatform(engine::RefPtr<engine::Browser> browser);
-void AppClearPasteboard(engine::RefPtr<engine::Browser> browser);
+// Installs the Linux desktop platform (GTK, D-Bus, PulseAudio).
+void UseLinuxKioskPlatform();
 
 }  // namespace kiosk
 

@@ -1,15 +1,70 @@
 #include "kiosk/common/kiosk_window.h"
 
+#include "engine/browser_host.h"
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "kiosk/common/browser_registry.h"
+#include "kiosk/common/kiosk_config.h"
+#include "kiosk/common/kiosk_platform.h"
+#include "kiosk/common/kiosk_window_control.h"
+#include "kiosk/common/permission_manager.h"
+#include "kiosk/common/screenshot_remover.h"
+#include "shared/bundle_paths.h"
+
 namespace kiosk {
 
-// The window lockdown (full screen, screenshot shield, key filtering) is
-// not built yet: nothing is locked and every key reaches the page.
+AssessmentSession* session = nullptr;
 
-void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {}
+namespace {
 
-bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
-                       const engine::KeyEvent& event) {
-  return false;
+// The number in the assessment-mode log lines: the major version of GTK,
+// whose seat grab and session inhibitions make up the session here.
+constexpr int kAssessmentModeVersion = 3;
+
+engine::WindowHandle MainWindow() {
+  engine::RefPtr<engine::Browser> browser = GetMainBrowser();
+  return browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+}
+
+// Runs once, when the permission check has passed.
+void SetUpKiosk() {
+  ENGINE_REQUIRE_UI_THREAD();
+  KioskPlatform& platform = GetKioskPlatform();
+  engine::WindowHandle window = MainWindow();
+  if (window) platform.GetWindowControl().EnterFullScreen(window);
+  platform.InstallScreenLockMonitor();
+  if (platform.IsAssessmentSessionAvailable()) {
+    LOG(INFO) << "enter AAC mode: " << kAssessmentModeVersion;
+    session =
+        platform.CreateAssessmentSession(window, GetAACWhitelist()).release();
+    session->begin();
+  } else {
+    LOG(INFO) << "skip AAC mode";
+  }
+  StartScreenshotRemover(shared::GetBundleDir());
+}
+
+}  // namespace
+
+void InitializePlatform(const engine::MainArgs& main_args) {}
+
+void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {
+  ENGINE_REQUIRE_UI_THREAD();
+  PermissionManager::CheckPermissions(browser, SetUpKiosk);
+}
+
+void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
+  ENGINE_REQUIRE_UI_THREAD();
+  KioskPlatform& platform = GetKioskPlatform();
+  if (engine::WindowHandle window = MainWindow()) {
+    platform.GetWindowControl().ExitFullScreen(window);
+  }
+  if (platform.IsAssessmentSessionAvailable()) {
+    LOG(INFO) << "quit AAC mode: " << kAssessmentModeVersion;
+    if (session) session->end();
+  } else {
+    LOG(INFO) << "skip AAC mode";
+  }
 }
 
 void SetAccessibilityModeTesting(engine::RefPtr<engine::Browser> browser,

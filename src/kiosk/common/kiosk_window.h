@@ -2,17 +2,28 @@
 #define KIOSK_COMMON_KIOSK_WINDOW_H_
 
 #include "engine/browser.h"
-#include "engine/key_event.h"
+#include "engine/main_args.h"
+#include "engine/ref_counted.h"
+#include "kiosk/common/assessment_session.h"
 
 namespace kiosk {
 
-// The lockdown of the main browser's window, started once it is
-// registered. UI thread.
+// The assessment session of the process: null until the kiosk set-up makes
+// it; never released. UI thread.
+extern AssessmentSession* session;
+
+// Before the engine starts. Nothing needs preparing on this platform.
+void InitializePlatform(const engine::MainArgs& main_args);
+
+// The lockdown of the registered main browser's window: the permission
+// check, and once it has passed, full screen, the screen-lock monitor, the
+// assessment session and the screenshot remover. Returns at once; the
+// check may hold the student at its sheet. UI thread.
 void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser);
 
-// Whether a key is consumed before the page sees it. UI thread.
-bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
-                       const engine::KeyEvent& event);
+// Undoes the lockdown on the registered main browser's window; `browser` is
+// not used. UI thread.
+void UninitializePlatform(engine::RefPtr<engine::Browser> browser);
 
 // A test page's switch for the operating system's accessibility test mode;
 // it has nothing to switch on this platform. UI thread.

@@ -8,6 +8,7 @@
 #include "engine/process_message.h"
 #include "engine/thread.h"
 #include "kiosk/common/browser_registry.h"
+#include "kiosk/common/clipboard.h"
 #include "kiosk/common/kiosk_window.h"
 #include "kiosk/common/relaunch.h"
 #include "kiosk/common/startup_url.h"
@@ -47,6 +48,11 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
   }
   if (name == "kiosk.home") {
     browser->GetMainFrame()->LoadURL(GetStartupURL());
+    return true;
+  }
+  if (name == "kiosk.clearClipboard") {
+    // Claimed without an answer: the page's query stays open.
+    AppClearPasteboard(browser);
     return true;
   }
   if (name == "kiosk.version") {

@@ -2,12 +2,9 @@
 #include <gtk/gtk.h>
 
 #include "engine/logging.h"
+#include "shared/app_constants.h"
 #include "shared/client_util.h"
 #include "shared/shell_platform.h"
-
-#ifndef LUMORA_APPLICATION_ID
-#error "LUMORA_APPLICATION_ID must be defined by the build"
-#endif
 
 namespace shared {
 namespace {
@@ -28,16 +25,14 @@ class ShellPlatformLinux : public ShellPlatform {
  public:
   void CreateApplication() override {
     application_ =
-        gtk_application_new(LUMORA_APPLICATION_ID, G_APPLICATION_DEFAULT_FLAGS);
+        gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS);
   }
 
   bool RegisterApplication() override {
     GError* error = nullptr;
-    if (!g_application_register(G_APPLICATION(application_), nullptr,
-                                &error)) {
+    if (!g_application_register(G_APPLICATION(application_), nullptr, &error)) {
       // Without a session bus the kiosk still runs; nothing can watch it.
-      LOG(WARNING) << "Cannot register on the session bus: "
-                   << error->message;
+      LOG(WARNING) << "Cannot register on the session bus: " << error->message;
       g_error_free(error);
     } else if (g_application_get_is_remote(G_APPLICATION(application_))) {
       return false;

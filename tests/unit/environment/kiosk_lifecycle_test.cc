@@ -13,7 +13,7 @@
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/data_directories.h"
 #include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/kiosk_platform.h"
+#include "support/fake_kiosk_platform.h"
 #include "support/log_capture.h"
 
 namespace kiosk {
@@ -55,37 +55,12 @@ TEST(ShouldClearCacheNoArgsTest, NoArgumentVector) {
   EXPECT_FALSE(ShouldClearCache(engine::MainArgs()));
 }
 
-// Records the platform calls with what the registry held at each.
-class RecordingPlatform : public KioskPlatform {
- public:
-  RecordingPlatform() { SetKioskPlatformForTesting(this); }
-  ~RecordingPlatform() override { SetKioskPlatformForTesting(nullptr); }
-
-  void InitializePlatform(const engine::MainArgs& main_args) override {
-    calls.push_back("InitializePlatform argc=" +
-                    std::to_string(main_args.argc));
-  }
-  void UninitializePlatform(engine::RefPtr<engine::Browser> browser) override {
-    calls.push_back("UninitializePlatform" + Describe(browser));
-  }
-  void AppClearPasteboard(engine::RefPtr<engine::Browser> browser) override {
-    calls.push_back("AppClearPasteboard" + Describe(browser));
-  }
-
-  std::vector<std::string> calls;
-
- private:
-  static std::string Describe(const engine::RefPtr<engine::Browser>& browser) {
-    auto id = [](const engine::RefPtr<engine::Browser>& b) {
-      return b ? std::to_string(b->GetIdentifier()) : std::string("none");
-    };
-    return " browser=" + id(browser) + " main=" + id(GetMainBrowser()) +
-           " monitor=" + id(GetTestMonitorBrowser());
-  }
-};
-
+// Shut-down undoes the lockdown while the main browser is still registered
+// (the platform finds its window there), then empties the registry, then
+// the clipboard.
 TEST(UninitializeTest, PlatformFirstThenRegistryThenClipboard) {
-  RecordingPlatform platform;
+  test_support::FakeKioskPlatform platform;
+  test_support::LogCapture log;
   engine::fake::FakeEngine engine;
   engine::WindowInfo windowless;
   windowless.SetAsWindowless(nullptr);
@@ -97,15 +72,9 @@ TEST(UninitializeTest, PlatformFirstThenRegistryThenClipboard) {
 
   Uninitialize(main);
 
-  const std::string main_id = std::to_string(main->GetIdentifier());
-  const std::string monitor_id = std::to_string(monitor->GetIdentifier());
-  EXPECT_EQ(
-      (std::vector<std::string>{
-          "UninitializePlatform browser=" + main_id + " main=" + main_id +
-              " monitor=" + monitor_id,
-          "AppClearPasteboard browser=" + main_id + " main=none monitor=none",
-      }),
-      platform.calls);
+  EXPECT_EQ((std::vector<std::string>{"ExitFullScreen", "ClearClipboard"}),
+            platform.calls);
+  EXPECT_EQ(std::vector<std::string>{"quit AAC mode: 3"}, log.Lines());
   EXPECT_FALSE(GetMainBrowser());
   EXPECT_FALSE(GetTestMonitorBrowser());
 }
@@ -128,7 +97,6 @@ class InitializeTest : public testing::Test {
 
   std::string data_home_;
   std::string app_data_;
-  RecordingPlatform platform_;
   test_support::LogCapture log_;
 };
 
@@ -148,8 +116,6 @@ TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
   EXPECT_TRUE(fs::is_directory(app_data_ + "/storage"));
   EXPECT_TRUE(fs::exists(app_data_ + "/cache/old"));
   EXPECT_EQ(app_data_ + "/storage", GetLocalStorageDirectory());
-  EXPECT_EQ(std::vector<std::string>{"InitializePlatform argc=2"},
-            platform_.calls);
 }
 
 TEST_F(InitializeTest, WithFlagPausesThenDeletesTheCache) {
@@ -205,7 +171,6 @@ TEST_F(InitializeTest, FolderFailuresAreLoggedAndStartUpGoesOn) {
     fs::create_directories(fs::path(failure.blocked_path).parent_path());
     test::WriteFile(failure.blocked_path, "");
     test_support::LogCapture log;
-    platform_.calls.clear();
 
     RunInitialize({"lumora"});
 
@@ -218,8 +183,6 @@ TEST_F(InitializeTest, FolderFailuresAreLoggedAndStartUpGoesOn) {
       }
       EXPECT_TRUE(found) << error;
     }
-    EXPECT_EQ(std::vector<std::string>{"InitializePlatform argc=1"},
-              platform_.calls);
   }
 }
 

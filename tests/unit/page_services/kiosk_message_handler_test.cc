@@ -11,6 +11,7 @@
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/startup_url.h"
 #include "page_services_test.h"
+#include "support/fake_kiosk_platform.h"
 #include "support/recording_callback.h"
 
 namespace page_services_test {
@@ -113,10 +114,15 @@ TEST_F(KioskMessageHandlerTest, ClaimsWithoutAnswering) {
             browser_->main_frame()->loaded_urls());
   EXPECT_TRUE(browser_->host()->close_requests().empty());
 
-  engine::RefPtr<RecordingCallback> exit = Send(3, "kiosk.exit");
+  test_support::FakeKioskPlatform platform;
+  engine::RefPtr<RecordingCallback> clear_clipboard =
+      Send(3, "kiosk.clearClipboard");
+  EXPECT_EQ(std::vector<std::string>{"ClearClipboard"}, platform.calls);
+
+  engine::RefPtr<RecordingCallback> exit = Send(4, "kiosk.exit");
   EXPECT_EQ(std::vector<bool>{false}, browser_->host()->close_requests());
 
-  for (const auto& callback : {accessibility, home, exit}) {
+  for (const auto& callback : {accessibility, home, clear_clipboard, exit}) {
     EXPECT_TRUE(callback->replies().empty());
   }
   EXPECT_TRUE(log_.HasLineStartingWith("kisok custom message exiting..."));

@@ -7,7 +7,9 @@
 #include "engine/thread.h"
 #include "kiosk/app_browser_kiosk.h"
 #include "kiosk/common/browser_registry.h"
+#include "kiosk/common/kiosk_window.h"
 #include "shared/client_manager.h"
+#include "support/fake_kiosk_platform.h"
 #include "support/ui_loop.h"
 #include "test_shell_platform.h"
 
@@ -31,6 +33,8 @@ class ClientKioskTest : public testing::Test {
   void TearDown() override {
     SetMainBrowser(nullptr);
     SetTestMonitorBrowser(nullptr);
+    delete session;
+    session = nullptr;
     engine::StopThreads();
   }
 
@@ -39,6 +43,7 @@ class ClientKioskTest : public testing::Test {
   }
 
   shared::TestShellPlatform platform_;
+  test_support::FakeKioskPlatform kiosk_platform_;
   engine::fake::FakeEngine engine_;
   shared::ClientManager manager_;
   engine::RefPtr<engine::fake::FakeBrowser> hidden_;
@@ -61,6 +66,32 @@ TEST_F(ClientKioskTest, ClosingTheMainBrowserClosesBothThenQuits) {
   EXPECT_TRUE(engine_.quit_requested());
   EXPECT_FALSE(GetMainBrowser());
   EXPECT_FALSE(GetTestMonitorBrowser());
+}
+
+TEST_F(ClientKioskTest, OnlyTheMainBrowserIsLockedDownUntilItCloses) {
+  EXPECT_EQ(
+      (std::vector<std::string>{"EnterFullScreen", "InstallScreenLockMonitor",
+                                "CreateAssessmentSession ", "begin"}),
+      kiosk_platform_.calls);
+  kiosk_platform_.calls.clear();
+
+  main_->host()->CloseBrowser(false);
+  engine_.RunPending();
+
+  EXPECT_EQ(
+      (std::vector<std::string>{"ExitFullScreen", "end", "ClearClipboard"}),
+      kiosk_platform_.calls);
+}
+
+TEST_F(ClientKioskTest, KeysReachTheScreenshotShieldAndAreNeverConsumed) {
+  engine::KeyEvent chord;
+  chord.type = engine::KEYEVENT_RAWKEYDOWN;
+  chord.modifiers =
+      engine::EVENTFLAG_SHIFT_DOWN | engine::EVENTFLAG_COMMAND_DOWN;
+  bool is_shortcut = false;
+  EXPECT_FALSE(
+      ClientOf(main_)->OnPreKeyEvent(main_, chord, nullptr, &is_shortcut));
+  EXPECT_EQ(2, kiosk_platform_.LayersOf(main_->GetHost()->GetWindowHandle()));
 }
 
 TEST_F(ClientKioskTest, MainClosingWithoutTestMonitorStillShutsDown) {

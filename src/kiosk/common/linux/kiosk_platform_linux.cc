@@ -1,21 +1,56 @@
+#include "kiosk/common/assessment_session.h"
 #include "kiosk/common/kiosk_platform.h"
+#include "kiosk/common/linux/assessment_session_linux.h"
+#include "kiosk/common/linux/clipboard_linux.h"
+#include "kiosk/common/linux/kiosk_window_control_linux.h"
+#include "kiosk/common/linux/permission_probes_linux.h"
+#include "kiosk/common/linux/permission_repairs_linux.h"
+#include "kiosk/common/linux/permission_sheet_linux.h"
+#include "kiosk/common/linux/screen_lock_monitor_linux.h"
 
 namespace kiosk {
 namespace {
 
-// The lockdown and the clipboard are not built yet: every call does nothing.
+// The lockdown on a GTK desktop (X11 or Wayland) with a D-Bus session bus.
 class LinuxKioskPlatform : public KioskPlatform {
  public:
-  void InitializePlatform(const engine::MainArgs& main_args) override {}
-  void UninitializePlatform(engine::RefPtr<engine::Browser> browser) override {}
-  void AppClearPasteboard(engine::RefPtr<engine::Browser> browser) override {}
+  KioskWindowControl& GetWindowControl() override { return window_control_; }
+  Clipboard& GetClipboard() override { return clipboard_; }
+  PermissionProbes& GetPermissionProbes() override { return probes_; }
+  PermissionSheet& GetPermissionSheet() override { return sheet_; }
+  PermissionRepairs& GetPermissionRepairs() override { return repairs_; }
+
+  void InstallScreenLockMonitor() override {
+    if (!screen_lock_monitor_) {
+      screen_lock_monitor_ = std::make_unique<LinuxScreenLockMonitor>();
+    }
+  }
+
+  bool IsAssessmentSessionAvailable() override {
+    return LinuxAssessmentSession::IsAvailable();
+  }
+
+  std::unique_ptr<AssessmentSession> CreateAssessmentSession(
+      engine::WindowHandle window,
+      const std::vector<std::string>& allowed_applications) override {
+    return std::make_unique<LinuxAssessmentSession>(window,
+                                                    allowed_applications);
+  }
+
+ private:
+  LinuxKioskWindowControl window_control_;
+  LinuxClipboard clipboard_;
+  LinuxPermissionProbes probes_;
+  LinuxPermissionSheet sheet_;
+  LinuxPermissionRepairs repairs_;
+  std::unique_ptr<LinuxScreenLockMonitor> screen_lock_monitor_;
 };
 
 }  // namespace
 
-KioskPlatform& GetNativeKioskPlatform() {
-  static KioskPlatform* platform = new LinuxKioskPlatform();
-  return *platform;
+void UseLinuxKioskPlatform() {
+  static LinuxKioskPlatform* platform = new LinuxKioskPlatform();
+  SetKioskPlatform(platform);
 }
 
 }  // namespace kiosk

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/webkit/webkit_backend.h"
+#include "kiosk/common/kiosk_platform.h"
 #include "kiosk/kiosk_app_factory.h"
 #include "shared/app_factory.h"
 #include "shared/main.h"
@@ -30,5 +31,6 @@ engine::Settings CreateBrowserProcessAppSettings() {
 int main(int argc, char* argv[]) {
   engine::webkit::UseWebKitEngine();
   shared::UseLinuxShellPlatform();
+  kiosk::UseLinuxKioskPlatform();
   return shared::main(argc, argv);
 }

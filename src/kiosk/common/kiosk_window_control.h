@@ -1,0 +1,33 @@
+#ifndef KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
+#define KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
+
+#include "engine/window_info.h"
+
+namespace kiosk {
+
+// The native side of the main browser's window: full screen and the layers
+// over the page. `window` is the browser's top-level window as the engine
+// gives it (BrowserHost::GetWindowHandle). UI thread.
+class KioskWindowControl {
+ public:
+  virtual ~KioskWindowControl() = default;
+
+  // Full screen on the monitor that shows the window. Until ExitFullScreen
+  // the window refuses to be closed, minimised or taken out of full screen
+  // by the window manager; the program's own close path is unaffected.
+  virtual void EnterFullScreen(engine::WindowHandle window) = 0;
+  virtual void ExitFullScreen(engine::WindowHandle window) = 0;
+
+  // The layers of the window's content: the page first, then whatever lies
+  // over it.
+  virtual int CountPageLayers(engine::WindowHandle window) = 0;
+  // Lays an opaque white cover over the whole page. It takes no input
+  // focus and consumes no key.
+  virtual void AddPageCover(engine::WindowHandle window) = 0;
+  // Removes every layer but the page.
+  virtual void KeepOnlyPage(engine::WindowHandle window) = 0;
+};
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_

@@ -1,0 +1,387 @@
+#include "kiosk/common/linux/assessment_session_linux.h"
+
+#include <X11/Xatom.h>
+#include <gdk/gdkwayland.h>
+#include <gdk/gdkx.h>
+
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "kiosk/common/linux/clipboard_linux.h"
+#include "kiosk/common/linux/window_activation_linux.h"
+
+namespace kiosk {
+namespace {
+
+constexpr GtkApplicationInhibitFlags kInhibitions =
+    static_cast<GtkApplicationInhibitFlags>(
+        GTK_APPLICATION_INHIBIT_LOGOUT | GTK_APPLICATION_INHIBIT_SWITCH |
+        GTK_APPLICATION_INHIBIT_SUSPEND | GTK_APPLICATION_INHIBIT_IDLE);
+
+const char* GrabStatusName(GdkGrabStatus status) {
+  GEnumClass* type =
+      static_cast<GEnumClass*>(g_type_class_ref(GDK_TYPE_GRAB_STATUS));
+  GEnumValue* value = g_enum_get_value(type, status);
+  const char* name = value ? value->value_name : "unknown";
+  g_type_class_unref(type);
+  return name;
+}
+
+// The window _NET_ACTIVE_WINDOW names, or None.
+Window ActiveWindow(GdkDisplay* display, GdkWindow* root, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  Window active = None;
+  gdk_x11_display_error_trap_push(display);
+  if (XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(root),
+                         property, 0, 1, False, XA_WINDOW, &type, &format,
+                         &items, &remaining, &data) == Success &&
+      type == XA_WINDOW && format == 32 && items == 1) {
+    active = *reinterpret_cast<Window*>(data);
+  }
+  if (data) XFree(data);
+  gdk_x11_display_error_trap_pop_ignored(display);
+  return active;
+}
+
+// The program's top-level window that has the focus, or null.
+GdkWindow* ActiveOwnWindow() {
+  GList* windows = gtk_window_list_toplevels();
+  GdkWindow* active = nullptr;
+  for (GList* window = windows; window && !active; window = window->next) {
+    if (gtk_window_is_active(GTK_WINDOW(window->data))) {
+      active = gtk_widget_get_window(GTK_WIDGET(window->data));
+    }
+  }
+  g_list_free(windows);
+  return active;
+}
+
+}  // namespace
+
+LinuxAssessmentSession::LinuxAssessmentSession(
+    engine::WindowHandle window,
+    const std::vector<std::string>& allowed_applications) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (GTK_IS_WINDOW(window)) {
+    window_ = GTK_WINDOW(window);
+    g_object_add_weak_pointer(G_OBJECT(window_),
+                              reinterpret_cast<gpointer*>(&window_));
+  }
+  // A Linux desktop has no mechanism that admits chosen applications into a
+  // locked session: the list is only recorded.
+  for (const std::string& application : allowed_applications) {
+    LOG(INFO) << "AAC allowed application: " << application;
+  }
+}
+
+LinuxAssessmentSession::~LinuxAssessmentSession() {
+  end();
+  if (window_) {
+    g_object_remove_weak_pointer(G_OBJECT(window_),
+                                 reinterpret_cast<gpointer*>(&window_));
+  }
+}
+
+bool LinuxAssessmentSession::IsAvailable() {
+  GdkDisplay* display = gdk_display_get_default();
+  return GDK_IS_X11_DISPLAY(display) || GDK_IS_WAYLAND_DISPLAY(display);
+}
+
+void LinuxAssessmentSession::begin() {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (active_) return;
+  if (!window_) {
+    LOG(WARNING) << "No kiosk window to begin the assessment session on";
+    return;
+  }
+  active_ = true;
+  gtk_window_set_keep_above(window_, TRUE);
+  handlers_ = {
+      g_signal_connect(window_, "map-event", G_CALLBACK(OnMapEvent), this),
+      g_signal_connect(window_, "focus-in-event", G_CALLBACK(OnFocusInEvent),
+                       this),
+      g_signal_connect(window_, "grab-broken-event",
+                       G_CALLBACK(OnGrabBrokenEvent), this),
+  };
+  if (!gtk_window_get_application(window_)) {
+    handlers_.push_back(g_signal_connect(window_, "notify::application",
+                                         G_CALLBACK(OnApplicationChanged),
+                                         this));
+  }
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  if (GDK_IS_X11_DISPLAY(display)) {
+    WatchActiveWindow();
+  } else {
+    // Wayland tells the window itself when it loses the focus.
+    handlers_.push_back(g_signal_connect(window_, "notify::is-active",
+                                         G_CALLBACK(OnIsActiveChanged), this));
+  }
+  GrabKeyboard();
+  InhibitSession();
+  LinuxClipboard().Clear();
+}
+
+void LinuxAssessmentSession::end() {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (!active_) return;
+  active_ = false;
+  ForgetBorrower();
+  for (guint* source : {&focus_check_source_, &grab_source_}) {
+    if (*source) g_source_remove(*source);
+    *source = 0;
+  }
+  UnwatchActiveWindow();
+  Uninhibit();
+  if (window_) {
+    for (gulong handler : handlers_) {
+      g_signal_handler_disconnect(window_, handler);
+    }
+    ReleaseKeyboard();
+    gtk_window_set_keep_above(window_, FALSE);
+  }
+  handlers_.clear();
+}
+
+bool LinuxAssessmentSession::isActive() {
+  ENGINE_REQUIRE_UI_THREAD();
+  return active_;
+}
+
+void LinuxAssessmentSession::GrabKeyboard() {
+  GrabKeyboardFor(gtk_widget_get_window(GTK_WIDGET(window_)));
+}
+
+void LinuxAssessmentSession::GrabKeyboardFor(GdkWindow* gdk_window) {
+  if (!gdk_window || !gdk_window_is_viewable(gdk_window)) return;
+  GdkSeat* seat =
+      gdk_display_get_default_seat(gdk_window_get_display(gdk_window));
+  if (!seat) return;
+  // Owner events: the keys still go to whichever of the program's own
+  // windows has the focus.
+  GdkGrabStatus status =
+      gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_KEYBOARD, TRUE,
+                    nullptr, nullptr, nullptr, nullptr);
+  if (status == GDK_GRAB_NOT_VIEWABLE) {
+    // GDK counts a window as shown before the window manager has mapped it.
+    LOG(INFO) << "The window is not on the screen yet; the keyboard grab "
+                 "waits for it";
+  } else if (status != GDK_GRAB_SUCCESS) {
+    LOG(WARNING) << "Cannot grab the keyboard: " << GrabStatusName(status);
+  }
+}
+
+void LinuxAssessmentSession::LendGrab(GdkWindow* grab_window) {
+  // Another window of the program's took the keyboard, such as a page's
+  // drop-down list. GDK sends the keys to the newest grab, so the kiosk
+  // takes the keyboard back only when that window goes; until then the
+  // keyboard stays with the program.
+  gpointer owner = nullptr;
+  gdk_window_get_user_data(grab_window, &owner);
+  GtkWidget* borrower = GTK_IS_WIDGET(owner)
+                            ? gtk_widget_get_toplevel(GTK_WIDGET(owner))
+                            : nullptr;
+  ForgetBorrower();
+  if (!borrower || !gtk_widget_get_mapped(borrower)) {
+    ScheduleGrab();
+    return;
+  }
+  borrower_ = borrower;
+  g_object_add_weak_pointer(G_OBJECT(borrower_),
+                            reinterpret_cast<gpointer*>(&borrower_));
+  borrower_handler_ = g_signal_connect(borrower_, "unmap",
+                                       G_CALLBACK(OnBorrowerUnmapped), this);
+}
+
+void LinuxAssessmentSession::ForgetBorrower() {
+  if (!borrower_) return;
+  g_signal_handler_disconnect(borrower_, borrower_handler_);
+  g_object_remove_weak_pointer(G_OBJECT(borrower_),
+                               reinterpret_cast<gpointer*>(&borrower_));
+  borrower_ = nullptr;
+}
+
+void LinuxAssessmentSession::ScheduleGrab() {
+  // After the borrower's release, which follows its unmap.
+  if (!grab_source_) grab_source_ = g_idle_add(OnGrabAgain, this);
+}
+
+void LinuxAssessmentSession::ReleaseKeyboard() {
+  GdkSeat* seat =
+      gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(window_)));
+  if (seat) gdk_seat_ungrab(seat);
+}
+
+void LinuxAssessmentSession::InhibitSession() {
+  GtkApplication* application = gtk_window_get_application(window_);
+  if (!application) {
+    // The window may join the application after the session began; its
+    // notify::application handler comes back here.
+    LOG(INFO) << "The kiosk window has no application yet to inhibit idle, "
+                 "logout, user switching and suspend through";
+    return;
+  }
+  inhibit_cookie_ = gtk_application_inhibit(application, window_, kInhibitions,
+                                            "A test is running");
+  if (!inhibit_cookie_) {
+    LOG(WARNING) << "The session did not inhibit idle, logout, user switching "
+                    "and suspend";
+    return;
+  }
+  application_ = GTK_APPLICATION(g_object_ref(application));
+}
+
+void LinuxAssessmentSession::Uninhibit() {
+  if (!inhibit_cookie_) return;
+  gtk_application_uninhibit(application_, inhibit_cookie_);
+  inhibit_cookie_ = 0;
+  g_clear_object(&application_);
+}
+
+void LinuxAssessmentSession::WatchActiveWindow() {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_));
+  root_ =
+      gdk_screen_get_root_window(gtk_widget_get_screen(GTK_WIDGET(window_)));
+  active_window_atom_ =
+      gdk_x11_get_xatom_by_name_for_display(display, "_NET_ACTIVE_WINDOW");
+  // Adds the one event kind to what the program selects on the root window,
+  // as the X server has it, and no more.
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(xdisplay, GDK_WINDOW_XID(root_), &attributes) &&
+      !(attributes.your_event_mask & PropertyChangeMask)) {
+    XSelectInput(xdisplay, GDK_WINDOW_XID(root_),
+                 attributes.your_event_mask | PropertyChangeMask);
+    selected_root_properties_ = true;
+  }
+  gdk_window_add_filter(root_, OnRootEvent, this);
+}
+
+void LinuxAssessmentSession::UnwatchActiveWindow() {
+  if (!root_) return;
+  gdk_window_remove_filter(root_, OnRootEvent, this);
+  if (selected_root_properties_) {
+    Display* xdisplay = GDK_WINDOW_XDISPLAY(root_);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(xdisplay, GDK_WINDOW_XID(root_), &attributes)) {
+      XSelectInput(xdisplay, GDK_WINDOW_XID(root_),
+                   attributes.your_event_mask & ~PropertyChangeMask);
+    }
+    selected_root_properties_ = false;
+  }
+  root_ = nullptr;
+}
+
+void LinuxAssessmentSession::ScheduleFocusCheck() {
+  // From the main loop rather than inside GDK's event dispatch: asking the
+  // X server for its time waits for an event of its own. By then the window
+  // manager's passing changes of the active window have settled.
+  if (!focus_check_source_) {
+    focus_check_source_ = g_idle_add(OnFocusCheck, this);
+  }
+}
+
+void LinuxAssessmentSession::CheckFocus() {
+  if (!window_) return;
+  GdkWindow* focused = nullptr;
+  if (root_) {
+    GdkDisplay* display = gdk_window_get_display(root_);
+    Window active = ActiveWindow(display, root_, active_window_atom_);
+    // No window has the focus while the window manager passes it on.
+    if (active == None) return;
+    focused = gdk_x11_window_lookup_for_display(display, active);
+  } else {
+    focused = ActiveOwnWindow();
+  }
+  if (!focused) {
+    LOG(INFO) << "Another window became active; the kiosk takes the focus "
+                 "back";
+    BringWindowToFront(window_);
+    GrabKeyboard();
+  } else if (focused != gtk_widget_get_window(GTK_WIDGET(window_))) {
+    // A window of the program's own, such as a dialog it opened, keeps the
+    // focus. GDK gives it keys only under a grab of its own; the kiosk's
+    // comes back when it goes.
+    GrabKeyboardFor(focused);
+  }
+}
+
+gboolean LinuxAssessmentSession::OnMapEvent(GtkWidget*, GdkEvent*,
+                                            gpointer self) {
+  static_cast<LinuxAssessmentSession*>(self)->GrabKeyboard();
+  return FALSE;
+}
+
+gboolean LinuxAssessmentSession::OnFocusInEvent(GtkWidget* widget, GdkEvent*,
+                                                gpointer self) {
+  GdkDisplay* display = gtk_widget_get_display(widget);
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  // The grab's own focus change arrives here too.
+  if (seat &&
+      !gdk_display_device_is_grabbed(display, gdk_seat_get_keyboard(seat))) {
+    static_cast<LinuxAssessmentSession*>(self)->GrabKeyboard();
+  }
+  return FALSE;
+}
+
+gboolean LinuxAssessmentSession::OnGrabBrokenEvent(GtkWidget*, GdkEvent* event,
+                                                   gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  const GdkEventGrabBroken& broken = event->grab_broken;
+  if (!broken.keyboard) return FALSE;
+  if (broken.grab_window) {
+    session->LendGrab(broken.grab_window);
+  } else {
+    LOG(INFO) << "The kiosk window lost its keyboard grab; taking it again";
+    session->GrabKeyboard();
+  }
+  return FALSE;
+}
+
+void LinuxAssessmentSession::OnBorrowerUnmapped(GtkWidget*, gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  session->ForgetBorrower();
+  session->ScheduleGrab();
+}
+
+gboolean LinuxAssessmentSession::OnGrabAgain(gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  session->grab_source_ = 0;
+  if (session->window_) session->GrabKeyboard();
+  return G_SOURCE_REMOVE;
+}
+
+void LinuxAssessmentSession::OnApplicationChanged(GObject*, GParamSpec*,
+                                                  gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  if (!session->inhibit_cookie_) session->InhibitSession();
+}
+
+void LinuxAssessmentSession::OnIsActiveChanged(GObject*, GParamSpec*,
+                                               gpointer self) {
+  // Regaining the focus grabs again through the focus-in event.
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  if (!gtk_window_is_active(session->window_)) session->ScheduleFocusCheck();
+}
+
+GdkFilterReturn LinuxAssessmentSession::OnRootEvent(GdkXEvent* xevent,
+                                                    GdkEvent*, gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  const XEvent* x = static_cast<const XEvent*>(xevent);
+  if (x->type == PropertyNotify &&
+      x->xproperty.atom == session->active_window_atom_) {
+    session->ScheduleFocusCheck();
+  }
+  return GDK_FILTER_CONTINUE;
+}
+
+gboolean LinuxAssessmentSession::OnFocusCheck(gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  session->focus_check_source_ = 0;
+  session->CheckFocus();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace kiosk

@@ -1,0 +1,88 @@
+#ifndef KIOSK_COMMON_LINUX_ASSESSMENT_SESSION_LINUX_H_
+#define KIOSK_COMMON_LINUX_ASSESSMENT_SESSION_LINUX_H_
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/window_info.h"
+#include "kiosk/common/assessment_session.h"
+
+namespace kiosk {
+
+// The assessment session on a GTK desktop: keyboard grab, window kept
+// above and active, session inhibitions, clipboards emptied.
+class LinuxAssessmentSession : public AssessmentSession {
+ public:
+  LinuxAssessmentSession(engine::WindowHandle window,
+                         const std::vector<std::string>& allowed_applications);
+  ~LinuxAssessmentSession() override;
+
+  static bool IsAvailable();
+
+  void begin() override;
+  void end() override;
+  bool isActive() override;
+
+ private:
+  // Takes the keyboard for the kiosk window, or leaves it to the window's
+  // map when the window is not viewable yet.
+  void GrabKeyboard();
+  // The same for a top-level window of the program's.
+  void GrabKeyboardFor(GdkWindow* gdk_window);
+  void ReleaseKeyboard();
+  // Another window of the program's, on `grab_window`, took the grab.
+  void LendGrab(GdkWindow* grab_window);
+  void ForgetBorrower();
+  void ScheduleGrab();
+  void InhibitSession();
+  void Uninhibit();
+  // X11: follows the root window's _NET_ACTIVE_WINDOW.
+  void WatchActiveWindow();
+  void UnwatchActiveWindow();
+  // The active window changed: when another client's window has the focus,
+  // the kiosk's is brought back; a window of the program's own gets the
+  // keyboard grab.
+  void ScheduleFocusCheck();
+  void CheckFocus();
+
+  static gboolean OnMapEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnFocusInEvent(GtkWidget* widget, GdkEvent* event,
+                                 gpointer self);
+  static gboolean OnGrabBrokenEvent(GtkWidget* widget, GdkEvent* event,
+                                    gpointer self);
+  static void OnBorrowerUnmapped(GtkWidget* borrower, gpointer self);
+  static gboolean OnGrabAgain(gpointer self);
+  static void OnApplicationChanged(GObject* window, GParamSpec* property,
+                                   gpointer self);
+  static void OnIsActiveChanged(GObject* window, GParamSpec* property,
+                                gpointer self);
+  static GdkFilterReturn OnRootEvent(GdkXEvent* xevent, GdkEvent* event,
+                                     gpointer self);
+  static gboolean OnFocusCheck(gpointer self);
+
+  // Weak: null once the window is destroyed.
+  GtkWindow* window_ = nullptr;
+  bool active_ = false;
+  // Handlers on `window_` while active.
+  std::vector<gulong> handlers_;
+  // Holds a reference while `inhibit_cookie_` is set.
+  GtkApplication* application_ = nullptr;
+  guint inhibit_cookie_ = 0;
+  // X11, while watching the active window.
+  GdkWindow* root_ = nullptr;
+  // Whether the session added property changes to the root's selection.
+  bool selected_root_properties_ = false;
+  unsigned long active_window_atom_ = 0;
+  guint focus_check_source_ = 0;
+  // Weak: the top-level window of the program's that holds the keyboard
+  // grab, while it does.
+  GtkWidget* borrower_ = nullptr;
+  gulong borrower_handler_ = 0;
+  guint grab_source_ = 0;
+};
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_LINUX_ASSESSMENT_SESSION_LINUX_H_

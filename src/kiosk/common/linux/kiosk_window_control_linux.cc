@@ -1,0 +1,173 @@
+#include "kiosk/common/linux/kiosk_window_control_linux.h"
+
+#include <gtk/gtk.h>
+
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "kiosk/common/linux/window_activation_linux.h"
+
+namespace kiosk {
+namespace {
+
+// A full-screen window's guard against the window manager, kept on the
+// window itself: it goes with the window, and its handlers (which point to
+// it) are gone before it is freed.
+constexpr char kGuardKey[] = "lumora-kiosk-guard";
+
+struct Guard {
+  int monitor = 0;
+  gulong delete_handler = 0;
+  gulong state_handler = 0;
+};
+
+void FreeGuard(gpointer guard) { delete static_cast<Guard*>(guard); }
+
+GtkWindow* AsWindow(engine::WindowHandle window) {
+  return GTK_IS_WINDOW(window) ? GTK_WINDOW(window) : nullptr;
+}
+
+// The overlay that holds the page and the layers over it, or null.
+GtkOverlay* PageOverlay(engine::WindowHandle handle) {
+  GtkWindow* window = AsWindow(handle);
+  GtkWidget* content = window ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+  return GTK_IS_OVERLAY(content) ? GTK_OVERLAY(content) : nullptr;
+}
+
+// The index, in the display's list, of the monitor that shows the window;
+// 0 before the window has a place on the screen.
+int MonitorOf(GtkWindow* window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!gdk_window) return 0;
+  GdkDisplay* display = gdk_window_get_display(gdk_window);
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gdk_window);
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    if (gdk_display_get_monitor(display, i) == monitor) return i;
+  }
+  return 0;
+}
+
+void FullScreenOn(GtkWindow* window, int monitor) {
+  GdkScreen* screen = gtk_window_get_screen(window);
+  GdkDisplay* display = gdk_screen_get_display(screen);
+  if (monitor < gdk_display_get_n_monitors(display)) {
+    gtk_window_fullscreen_on_monitor(window, screen, monitor);
+  } else {
+    // The monitor has been unplugged; the window manager picks one.
+    gtk_window_fullscreen(window);
+  }
+}
+
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer) {
+  LOG(INFO) << "Refused to close the locked-down kiosk window";
+  return TRUE;
+}
+
+gboolean OnWindowStateEvent(GtkWidget* widget, GdkEventWindowState* event,
+                            gpointer data) {
+  GtkWindow* window = GTK_WINDOW(widget);
+  const Guard* guard = static_cast<const Guard*>(data);
+  if ((event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) &&
+      !(event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN)) {
+    LOG(INFO) << "The kiosk window left full screen; restoring it";
+    FullScreenOn(window, guard->monitor);
+  }
+  if ((event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) &&
+      (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED)) {
+    LOG(INFO) << "The kiosk window was minimised; restoring it";
+    gtk_window_deiconify(window);
+    BringWindowToFront(window);
+  }
+  return FALSE;
+}
+
+gboolean PaintWhite(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+}  // namespace
+
+void LinuxKioskWindowControl::EnterFullScreen(engine::WindowHandle handle) {
+  ENGINE_REQUIRE_UI_THREAD();
+  GtkWindow* window = AsWindow(handle);
+  if (!window) {
+    LOG(WARNING) << "No kiosk window to put in full screen";
+    return;
+  }
+  auto* guard =
+      static_cast<Guard*>(g_object_get_data(G_OBJECT(window), kGuardKey));
+  if (!guard) {
+    guard = new Guard;
+    // Before the engine's own handler, which closes the browser.
+    guard->delete_handler = g_signal_connect(window, "delete-event",
+                                             G_CALLBACK(OnDeleteEvent), guard);
+    guard->state_handler = g_signal_connect(
+        window, "window-state-event", G_CALLBACK(OnWindowStateEvent), guard);
+    g_object_set_data_full(G_OBJECT(window), kGuardKey, guard, FreeGuard);
+  }
+  guard->monitor = MonitorOf(window);
+  FullScreenOn(window, guard->monitor);
+}
+
+void LinuxKioskWindowControl::ExitFullScreen(engine::WindowHandle handle) {
+  ENGINE_REQUIRE_UI_THREAD();
+  GtkWindow* window = AsWindow(handle);
+  if (!window) {
+    LOG(WARNING) << "No kiosk window to take out of full screen";
+    return;
+  }
+  if (auto* guard =
+          static_cast<Guard*>(g_object_get_data(G_OBJECT(window), kGuardKey))) {
+    // A destroyed window has lost its handlers already.
+    for (gulong handler : {guard->delete_handler, guard->state_handler}) {
+      if (g_signal_handler_is_connected(window, handler)) {
+        g_signal_handler_disconnect(window, handler);
+      }
+    }
+    g_object_set_data(G_OBJECT(window), kGuardKey, nullptr);
+  }
+  gtk_window_unfullscreen(window);
+}
+
+int LinuxKioskWindowControl::CountPageLayers(engine::WindowHandle handle) {
+  ENGINE_REQUIRE_UI_THREAD();
+  GtkWindow* window = AsWindow(handle);
+  GtkWidget* content = window ? gtk_bin_get_child(GTK_BIN(window)) : nullptr;
+  if (!content) return 0;
+  if (!GTK_IS_OVERLAY(content)) return 1;
+  // The overlay's children are its main child, the page, and the layers.
+  GList* children = gtk_container_get_children(GTK_CONTAINER(content));
+  int count = g_list_length(children);
+  g_list_free(children);
+  return count;
+}
+
+void LinuxKioskWindowControl::AddPageCover(engine::WindowHandle handle) {
+  ENGINE_REQUIRE_UI_THREAD();
+  GtkOverlay* overlay = PageOverlay(handle);
+  if (!overlay) {
+    LOG(WARNING) << "No page to cover";
+    return;
+  }
+  GtkWidget* cover = gtk_drawing_area_new();
+  // Keys keep going to the window and the page under the cover.
+  gtk_widget_set_can_focus(cover, FALSE);
+  g_signal_connect(cover, "draw", G_CALLBACK(PaintWhite), nullptr);
+  gtk_overlay_add_overlay(overlay, cover);
+  gtk_widget_show(cover);
+}
+
+void LinuxKioskWindowControl::KeepOnlyPage(engine::WindowHandle handle) {
+  ENGINE_REQUIRE_UI_THREAD();
+  GtkOverlay* overlay = PageOverlay(handle);
+  if (!overlay) return;
+  GtkWidget* page = gtk_bin_get_child(GTK_BIN(overlay));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(overlay));
+  for (GList* child = children; child; child = child->next) {
+    if (child->data != page) gtk_widget_destroy(GTK_WIDGET(child->data));
+  }
+  g_list_free(children);
+}
+
+}  // namespace kiosk

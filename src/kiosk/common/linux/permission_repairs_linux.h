@@ -1,0 +1,16 @@
+#ifndef KIOSK_COMMON_LINUX_PERMISSION_REPAIRS_LINUX_H_
+#define KIOSK_COMMON_LINUX_PERMISSION_REPAIRS_LINUX_H_
+
+#include "kiosk/common/permission_repairs.h"
+
+namespace kiosk {
+
+class LinuxPermissionRepairs : public PermissionRepairs {
+ public:
+  void OpenPrivacySettings() override;
+  void OpenDesktopFolderParent() override;
+};
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_LINUX_PERMISSION_REPAIRS_LINUX_H_

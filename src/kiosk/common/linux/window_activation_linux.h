@@ -1,0 +1,14 @@
+#ifndef KIOSK_COMMON_LINUX_WINDOW_ACTIVATION_LINUX_H_
+#define KIOSK_COMMON_LINUX_WINDOW_ACTIVATION_LINUX_H_
+
+#include <gtk/gtk.h>
+
+namespace kiosk {
+
+// Raises `window` and asks the window manager to make it the active window.
+// UI thread.
+void BringWindowToFront(GtkWindow* window);
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_LINUX_WINDOW_ACTIVATION_LINUX_H_

@@ -1,0 +1,18 @@
+#include "kiosk/common/screenshot_remover.h"
+
+#include "kiosk/common/detached_process.h"
+#include "shared/app_constants.h"
+
+namespace kiosk {
+
+std::vector<std::string> GetScreenshotRemoverCommand(
+    const std::string& bundle_dir) {
+  return {bundle_dir + "/libexec/lumora/snapsweep", shared::kApplicationId};
+}
+
+bool StartScreenshotRemover(const std::string& bundle_dir) {
+  return StartDetachedProcess(GetScreenshotRemoverCommand(bundle_dir),
+                              "screenshot remover");
+}
+
+}  // namespace kiosk

@@ -1,0 +1,136 @@
+#include "kiosk/common/kiosk_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/fake/fake_engine.h"
+#include "engine/thread.h"
+#include "kiosk/common/browser_registry.h"
+#include "kiosk/common/kiosk_config.h"
+#include "support/fake_kiosk_platform.h"
+#include "support/log_capture.h"
+
+namespace kiosk {
+namespace {
+
+// The test program's bundle has no screenshot remover, so starting it logs
+// this and the set-up goes on.
+constexpr char kMissingRemover[] = "cannot start the screenshot remover ";
+
+class KioskWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::StartThreads();
+    main_ = engine_.CreateBrowser(engine::WindowInfo(), nullptr, "https://k/");
+    configFile.aac_whitelist = {"org.example.Calculator", "org.example.Notes"};
+  }
+  void TearDown() override {
+    SetMainBrowser(nullptr);
+    delete session;
+    session = nullptr;
+    configFile.aac_whitelist.clear();
+    engine::StopThreads();
+  }
+
+  // Log lines of the lockdown, without the remover's error tail.
+  std::vector<std::string> LockdownLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : log_.Lines()) {
+      lines.push_back(line.rfind(kMissingRemover, 0) == 0 ? kMissingRemover
+                                                          : line);
+    }
+    return lines;
+  }
+
+  test_support::FakeKioskPlatform platform_;
+  test_support::LogCapture log_;
+  engine::fake::FakeEngine engine_;
+  engine::RefPtr<engine::fake::FakeBrowser> main_;
+};
+
+TEST_F(KioskWindowTest, SetUpRunsInOrderOnceThePermissionsPass) {
+  SetMainBrowser(main_);
+  SetupWindowKioskMode(main_);
+
+  EXPECT_EQ((std::vector<std::string>{
+                "EnterFullScreen",
+                "InstallScreenLockMonitor",
+                "CreateAssessmentSession org.example.Calculator,"
+                "org.example.Notes",
+                "begin",
+            }),
+            platform_.calls);
+  EXPECT_EQ((std::vector<std::string>{"enter AAC mode: 3", kMissingRemover}),
+            LockdownLines());
+  ASSERT_TRUE(session);
+  EXPECT_TRUE(session->isActive());
+}
+
+TEST_F(KioskWindowTest, WithoutASessionTheRestStillLocksDown) {
+  platform_.session_available = false;
+  SetMainBrowser(main_);
+  SetupWindowKioskMode(main_);
+
+  EXPECT_EQ(
+      (std::vector<std::string>{"EnterFullScreen", "InstallScreenLockMonitor"}),
+      platform_.calls);
+  EXPECT_EQ((std::vector<std::string>{"skip AAC mode", kMissingRemover}),
+            LockdownLines());
+  EXPECT_FALSE(session);
+
+  platform_.calls.clear();
+  log_.Clear();
+  UninitializePlatform(main_);
+  EXPECT_EQ(std::vector<std::string>{"ExitFullScreen"}, platform_.calls);
+  EXPECT_EQ(std::vector<std::string>{"skip AAC mode"}, log_.Lines());
+}
+
+TEST_F(KioskWindowTest, WithoutARegisteredMainBrowserFullScreenIsSkipped) {
+  SetupWindowKioskMode(main_);
+  EXPECT_EQ((std::vector<std::string>{"InstallScreenLockMonitor",
+                                      "CreateAssessmentSession "
+                                      "org.example.Calculator,"
+                                      "org.example.Notes",
+                                      "begin"}),
+            platform_.calls);
+
+  platform_.calls.clear();
+  UninitializePlatform(main_);
+  EXPECT_EQ(std::vector<std::string>{"end"}, platform_.calls);
+}
+
+TEST_F(KioskWindowTest, NothingLocksWhileThePermissionSheetShows) {
+  platform_.desktop_readable = false;
+  SetMainBrowser(main_);
+  SetupWindowKioskMode(main_);
+  EXPECT_EQ(std::vector<std::string>{"ShowSheet"}, platform_.calls);
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
+TEST_F(KioskWindowTest, TearDownLeavesFullScreenAndEndsTheSession) {
+  SetMainBrowser(main_);
+  SetupWindowKioskMode(main_);
+  platform_.calls.clear();
+  log_.Clear();
+
+  UninitializePlatform(nullptr);  // the registered browser counts
+
+  EXPECT_EQ((std::vector<std::string>{"ExitFullScreen", "end"}),
+            platform_.calls);
+  EXPECT_EQ(std::vector<std::string>{"quit AAC mode: 3"}, log_.Lines());
+  EXPECT_FALSE(session->isActive());
+}
+
+// Leaving from the permission sheet: the set-up never ran, so there is no
+// session to end.
+TEST_F(KioskWindowTest, TearDownWithoutSetUpEndsNoSession) {
+  SetMainBrowser(main_);
+  UninitializePlatform(main_);
+  EXPECT_EQ(std::vector<std::string>{"ExitFullScreen"}, platform_.calls);
+  EXPECT_EQ(std::vector<std::string>{"quit AAC mode: 3"}, log_.Lines());
+}
+
+}  // namespace
+}  // namespace kiosk

@@ -1,0 +1,109 @@
+#include "support/fake_kiosk_platform.h"
+
+#include <utility>
+
+namespace test_support {
+namespace {
+
+// Records its calls into the platform's list, which outlives it in tests.
+class FakeSession : public kiosk::AssessmentSession {
+ public:
+  explicit FakeSession(std::vector<std::string>* calls) : calls_(calls) {}
+
+  void begin() override {
+    calls_->push_back("begin");
+    active_ = true;
+  }
+  void end() override {
+    calls_->push_back("end");
+    active_ = false;
+  }
+  bool isActive() override { return active_; }
+
+ private:
+  std::vector<std::string>* calls_;
+  bool active_ = false;
+};
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) {
+    text += (text.empty() ? "" : ",") + item;
+  }
+  return text;
+}
+
+}  // namespace
+
+FakeKioskPlatform::FakeKioskPlatform() { kiosk::SetKioskPlatform(this); }
+
+FakeKioskPlatform::~FakeKioskPlatform() { kiosk::SetKioskPlatform(nullptr); }
+
+void FakeKioskPlatform::Press(int code) {
+  ShownSheet sheet = sheets.back();
+  sheet.on_response(code);
+}
+
+int FakeKioskPlatform::LayersOf(engine::WindowHandle window) const {
+  auto it = covers_.find(window);
+  return 1 + (it == covers_.end() ? 0 : it->second);
+}
+
+void FakeKioskPlatform::InstallScreenLockMonitor() {
+  calls.push_back("InstallScreenLockMonitor");
+}
+
+std::unique_ptr<kiosk::AssessmentSession>
+FakeKioskPlatform::CreateAssessmentSession(
+    engine::WindowHandle window,
+    const std::vector<std::string>& allowed_applications) {
+  calls.push_back("CreateAssessmentSession " + Join(allowed_applications));
+  return std::make_unique<FakeSession>(&calls);
+}
+
+void FakeKioskPlatform::EnterFullScreen(engine::WindowHandle window) {
+  calls.push_back("EnterFullScreen");
+}
+
+void FakeKioskPlatform::ExitFullScreen(engine::WindowHandle window) {
+  calls.push_back("ExitFullScreen");
+}
+
+int FakeKioskPlatform::CountPageLayers(engine::WindowHandle window) {
+  return LayersOf(window);
+}
+
+void FakeKioskPlatform::AddPageCover(engine::WindowHandle window) {
+  calls.push_back("AddPageCover");
+  ++covers_[window];
+}
+
+void FakeKioskPlatform::KeepOnlyPage(engine::WindowHandle window) {
+  calls.push_back("KeepOnlyPage");
+  covers_.erase(window);
+}
+
+void FakeKioskPlatform::Clear() { calls.push_back("ClearClipboard"); }
+
+bool FakeKioskPlatform::IsCameraGranted() { return camera_granted; }
+
+bool FakeKioskPlatform::IsMicrophoneGranted() { return microphone_granted; }
+
+bool FakeKioskPlatform::IsDesktopFolderReadable() { return desktop_readable; }
+
+void FakeKioskPlatform::Show(engine::WindowHandle window,
+                             const kiosk::PermissionSheetContent& content,
+                             std::function<void(int code)> on_response) {
+  calls.push_back("ShowSheet");
+  sheets.push_back({window, content, std::move(on_response)});
+}
+
+void FakeKioskPlatform::OpenPrivacySettings() {
+  calls.push_back("OpenPrivacySettings");
+}
+
+void FakeKioskPlatform::OpenDesktopFolderParent() {
+  calls.push_back("OpenDesktopFolderParent");
+}
+
+}  // namespace test_support
