@@ -101,6 +101,26 @@ def answers_of(title):
     """The answers a runner page shows in `title`."""
     return json.loads(title[len("done "):])
 
+def end_processes_of(executable):
+    """Ends every process running `executable` and waits until they have."""
+    def running():
+        pids = []
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    if os.readlink(f"/proc/{entry}/exe") == executable:
+                        pids.append(int(entry))
+                except OSError:
+                    pass
+        return pids
+    for pid in running():
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    wait_until(lambda: not running())
+
+
 class Bundle:
     """A private copy of the staged bundle whose pages a test may replace,
     and whose program a test may replace by a variant (`program`: a path)."""
@@ -130,6 +150,10 @@ class Bundle:
     def executable(self):
         return os.path.join(self.dir, "bin", "lumora")
 
+    @property
+    def screenshot_remover(self):
+        return os.path.join(self.dir, "libexec", "lumora", "snapsweep")
+
 
 class Kiosk:
     """One run of `lumora` with its own HOME and XDG folders; `home` reuses
@@ -147,9 +171,15 @@ class Kiosk:
             "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
         })
+        if "XDG_RUNTIME_DIR" not in self.env:
+            # As a desktop session has: audio clients keep their files there.
+            runtime = os.path.join(self.home, ".runtime")
+            os.makedirs(runtime, mode=0o700, exist_ok=True)
+            self.env["XDG_RUNTIME_DIR"] = runtime
         self.env.update(env or {})
         self.lines = []
         self._lock = threading.Condition()
+        self.bundle = bundle
         self.process = subprocess.Popen(
             [bundle.executable, *args], env=self.env, cwd=root,
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -242,8 +272,13 @@ class Kiosk:
             self.process.kill()
             self.process.wait()
             raise AssertionError("lumora did not exit; log:\n" + self.log_text())
+        # The screenshot remover outlives the kiosk by design and holds its
+        # log stream open until it has swept twice, 12 seconds apart.
+        end_processes_of(self.bundle.screenshot_remover)
         self._reader.join(timeout)
-        self.process.stderr.close()
+        # A kiosk it started (a restart) may still write to the stream.
+        if not self._reader.is_alive():
+            self.process.stderr.close()
         return code
 
 
@@ -258,7 +293,7 @@ class KioskTestCase(unittest.TestCase):
         for kiosk in self.kiosks:
             if kiosk.process.poll() is None:
                 kiosk.process.kill()
-                kiosk.wait()
+            kiosk.wait()
         shutil.rmtree(self.root, ignore_errors=True)
 
     def make_home(self):

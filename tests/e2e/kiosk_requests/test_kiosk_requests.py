@@ -3,9 +3,11 @@
 import os
 import re
 import signal
+import subprocess
 import unittest
 
-from lumora_e2e import KioskTestCase, answers_of, runner, wait_until
+from lumora_e2e import (KioskTestCase, answers_of, runner, wait_until,
+                        window_titles)
 
 # Asks for a restart with a cleared cache on its first run only (local
 # storage survives the cache), and says so in its title on the next.
@@ -23,8 +25,33 @@ cefQuery({
 });
 </script></body></html>"""
 
+# Asks to clear the clipboard at the first key, and says so in its title.
+CLEAR_CLIPBOARD_ON_KEY_PAGE = """<!doctype html>
+<html><head><title>waiting</title></head><body><script>
+document.addEventListener("keydown", function () {
+  cefQuery({request: "kiosk.clearClipboard",
+            onSuccess: function () { document.title = "answered"; },
+            onFailure: function () { document.title = "answered"; }});
+  document.title = "asked";
+}, {once: true});
+</script></body></html>"""
+
+SELECTIONS = ("clipboard", "primary")
+
 # "[pid:tid:..." at the start of every log line.
 _LOG_PID = re.compile(r"^\[(\d+):")
+
+
+def selection_text(selection):
+    return subprocess.run(["xclip", "-o", "-selection", selection],
+                          capture_output=True, text=True, timeout=10).stdout
+
+
+def own_selection(selection, text):
+    """Makes xclip own `selection` with `text`; it serves it until another
+    client takes the selection."""
+    subprocess.run(["xclip", "-i", "-selection", selection],
+                   input=text, text=True, check=True, timeout=10)
 
 
 def process_gone(pid):
@@ -61,6 +88,27 @@ class KioskRequestsTest(KioskTestCase):
         self.assertEqual(0, kiosk.wait())
         self.assertEqual(1, kiosk.count_log(r"kisok custom message exiting\.\.\.$"))
 
+    def test_clear_clipboard_empties_both_selections_and_never_answers(self):
+        kiosk = self.start(
+            pages={"bootstrap.html": CLEAR_CLIPBOARD_ON_KEY_PAGE})
+        kiosk.wait_for_log(r"enter AAC mode: \d+$")
+        kiosk.wait_for_title("waiting")
+        # Copied during the test, after the lockdown emptied the clipboard.
+        for selection in SELECTIONS:
+            own_selection(selection, "copied " + selection)
+            self.assertEqual("copied " + selection, selection_text(selection))
+
+        subprocess.run(["xdotool", "key", "x"], check=True, timeout=10)
+
+        kiosk.wait_for_title("asked")
+        for selection in SELECTIONS:
+            self.assertTrue(
+                wait_until(lambda: selection_text(selection) == ""),
+                selection_text(selection))
+        kiosk.wait_for_log(r"Handled message: kiosk\.clearClipboard$")
+        self.assertIn("asked", window_titles())  # the query is still open
+        self.assertEqual(0, kiosk.terminate())
+
     def test_home_loads_the_start_page(self):
         kiosk = self.start(pages={"bootstrap.html": runner(["kiosk.home"])})
         # The test-delivery site is not reachable here: the error page shows.
@@ -84,6 +132,8 @@ class KioskRequestsTest(KioskTestCase):
         self.assertNotEqual(first_pid, second_pid)
         kiosk.wait_for_log(r"Clear cache folder\.$", start=index)
         kiosk.wait_for_title("restarted")
+        # Ended here, not at clean-up, so that the shared log stream ends.
+        self._end_process(second_pid)
 
     def _end_process(self, pid):
         if not process_gone(pid):
