@@ -28,7 +28,9 @@ Client::Client(const std::string& name, const std::string& start_url,
       start_url_(start_url),
       is_main_(name == kMainClientName),
       is_testmonitor_(name == kTestMonitorClientName),
-      create_handlers_(std::move(create_handlers)) {}
+      create_handlers_(is_testmonitor_ ? MessageHandlerFactory(
+                                             CreateTestMonitorMessageHandlers)
+                                       : std::move(create_handlers)) {}
 
 bool Client::OnProcessMessageReceived(
     engine::RefPtr<engine::Browser> browser,
@@ -74,7 +76,10 @@ void Client::OnAfterCreated(engine::RefPtr<engine::Browser> browser) {
     SetMainBrowser(browser);
     SetupWindowKioskMode(browser);
   }
-  if (is_testmonitor_) SetTestMonitorBrowser(browser);
+  if (is_testmonitor_) {
+    SetUpMessageRouter();
+    SetTestMonitorBrowser(browser);
+  }
   shared::OnAfterCreated(browser);
 }
 
@@ -90,7 +95,7 @@ bool Client::DoClose(engine::RefPtr<engine::Browser> browser) {
 }
 
 void Client::OnBeforeClose(engine::RefPtr<engine::Browser> browser) {
-  if (is_main_) TearDownMessageRouter();
+  TearDownMessageRouter();
   shared::OnBeforeClose(browser);
 }
 

@@ -17,9 +17,11 @@ inline constexpr char kTestMonitorClientName[] = "testmonitor_hidden";
 
 // The client of both browsers: what is served from the bundle, what a load
 // error shows, no context menu, which keys the lockdown sees, and the
-// registration and shut-down around the browsers' lives. The main browser's
-// client also owns the page-query router and its handlers, from the
-// browser's creation to its destruction.
+// registration and shut-down around the browsers' lives. Each of the two
+// clients also owns a page-query router and its handlers, from the
+// browser's creation to its destruction: the main browser's serves the test
+// pages, the hidden browser's only takes the test-monitor page's report of
+// a delivery.
 class Client : public engine::Client,
                public engine::ContextMenuHandler,
                public engine::DisplayHandler,
@@ -30,7 +32,8 @@ class Client : public engine::Client,
                public engine::RequestHandler,
                public engine::ResourceRequestHandler {
  public:
-  // The main browser's router asks the handlers `create_handlers` makes.
+  // The main browser's router asks the handlers `create_handlers` makes;
+  // the hidden browser's always has the test-monitor page's one handler.
   Client(const std::string& name, const std::string& start_url,
          MessageHandlerFactory create_handlers = CreateMessageHandlers);
 

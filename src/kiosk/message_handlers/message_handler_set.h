@@ -19,6 +19,10 @@ using MessageHandlerFactory = std::function<MessageHandlerList()>;
 // what none of them took.
 MessageHandlerList CreateMessageHandlers();
 
+// The hidden test-monitor page's one handler: its report of a delivery's
+// outcome. The router declines everything else.
+MessageHandlerList CreateTestMonitorMessageHandlers();
+
 }  // namespace kiosk
 
 #endif  // KIOSK_MESSAGE_HANDLERS_MESSAGE_HANDLER_SET_H_

@@ -3,9 +3,10 @@ and the hidden page's answer completing the test page's waiting query."""
 
 import json
 import os
+import socket
 import unittest
 
-from lumora_e2e import KioskTestCase, RecordingServer
+from lumora_e2e import KioskTestCase, RecordingServer, runner
 
 # The test page: waits for the test's go-ahead (an item the test puts into
 # local storage once the hidden page is up), relays two events, then sends
@@ -76,6 +77,60 @@ registerTestMonitorEventHandler(a);
 </script></body></html>"""
 
 
+# A test page that relays one event through the kiosk's own shell page and
+# shows the outcome of its query in its title.
+ONE_EVENT_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+var MONITOR = %s;
+function waitForItem(key, then) {
+  cefQuery({request: "storage.getItem:" + JSON.stringify(key),
+            onSuccess: then,
+            onFailure: function () {
+              setTimeout(function () { waitForItem(key, then); }, 50);
+            }});
+}
+waitForItem("go", function () {
+  cefQuery({request: "kiosk.logTestMonitorEvent:" + JSON.stringify(
+                {testMonitorUrl: MONITOR, event: '{"kind":"answer","n":1}'}),
+            onSuccess: function (r) { document.title = "relayed success " + r; },
+            onFailure: function (c, m) {
+              document.title = "relayed " + c + " " + m;
+            }});
+});
+</script></body></html>"""
+
+# A monitor page that asks for native services and posts every answer.
+ASKING_SHELL = """<!doctype html>
+<html><head><title>monitor</title><link rel="icon" href="data:,"></head>
+<body><script>
+var steps = %s, answers = [];
+function next() {
+  if (steps.length === 0) {
+    fetch(%s, {method: "POST", body: JSON.stringify(answers)});
+    return;
+  }
+  cefQuery({request: steps.shift(),
+            onSuccess: function (r) { answers.push(["ok", r]); next(); },
+            onFailure: function (c, m) { answers.push([c, m]); next(); }});
+}
+next();
+</script></body></html>"""
+
+
+class SilentServer:
+    """A loopback port whose connections are taken by the kernel and never
+    answered."""
+
+    def __init__(self):
+        self._socket = socket.socket()
+        self._socket.bind(("127.0.0.1", 0))
+        self._socket.listen(8)
+        self.url = f"http://127.0.0.1:{self._socket.getsockname()[1]}/"
+
+    def close(self):
+        self._socket.close()
+
+
 def put_storage_item(kiosk, key, value):
     """Stores `value` under `key` as the kiosk's local storage keeps it."""
     storage = os.path.join(kiosk.app_dir, "storage")
@@ -93,8 +148,9 @@ class TestMonitorRelayTest(KioskTestCase):
         self.monitor = RecordingServer()
         self.addCleanup(self.monitor.close)
 
-    def start_relay(self, shell=None):
-        pages = {"bootstrap.html": MAIN_PAGE % json.dumps(self.monitor.url)}
+    def start_relay(self, shell=None, page=MAIN_PAGE, monitor_url=None):
+        url = monitor_url or self.monitor.url
+        pages = {"bootstrap.html": page % json.dumps(url)}
         if shell:
             pages["testmonitor_shell.html"] = shell
         kiosk = self.start(pages=pages)
@@ -139,6 +195,53 @@ class TestMonitorRelayTest(KioskTestCase):
         for path, headers, _ in requests:
             self.assertEqual("/", path)
             self.assertEqual("application/json", headers.get("Content-Type"))
+
+    def test_the_shell_page_reports_the_delivery_to_the_waiting_query(self):
+        failing = RecordingServer(status=500)
+        self.addCleanup(failing.close)
+        refused = RecordingServer()
+        refused.close()
+        silent = SilentServer()
+        self.addCleanup(silent.close)
+        failed = "relayed 4002 No connection could be made to TestMonitor"
+        # (what the service does, its URL, the server that must have got the
+        # event or None, the test page's outcome)
+        cases = [
+            ("answers 200", self.monitor.url, self.monitor,
+             "relayed success true"),
+            ("answers 500", failing.url, failing, failed),
+            ("refuses connections", refused.url, None, failed),
+            ("never answers", silent.url, None, failed),
+        ]
+        for what, url, server, outcome in cases:
+            with self.subTest(what):
+                kiosk = self.start_relay(page=ONE_EVENT_PAGE, monitor_url=url)
+                # One kiosk at a time: the next case starts its own.
+                try:
+                    self.assertEqual(outcome,
+                                     kiosk.wait_for_title_prefix("relayed "))
+                    if server:
+                        [(_, headers, body)] = server.wait_for_requests(1)
+                        self.assertEqual('{"kind":"answer","n":1}', body)
+                        self.assertEqual("http://testmonitor",
+                                         headers.get("Origin"))
+                finally:
+                    kiosk.terminate()
+
+    def test_the_hidden_page_reaches_no_other_native_service(self):
+        steps = ["kiosk.version", "kiosk.isKioskEnabled",
+                 'storage.getItem:"go"', "kiosk.logTestMonitorEvent:" +
+                 json.dumps({"testMonitorUrl": self.monitor.url,
+                             "event": "from the hidden page"}),
+                 "kiosk.loggedTestMonitorEvent:" +
+                 json.dumps({"query_id": 2147480000, "success": True})]
+        shell = ASKING_SHELL % (json.dumps(steps), json.dumps(self.monitor.url))
+        self.start(pages={"bootstrap.html": runner([]),
+                          "testmonitor_shell.html": shell})
+        [(_, _, body)] = self.monitor.wait_for_requests(1)
+        canceled = [-1, "The query has been canceled"]
+        self.assertEqual([canceled] * 4 + [[4003, "Callback could not be found"]],
+                         json.loads(body))
 
 
 if __name__ == "__main__":

@@ -310,16 +310,16 @@ class KioskTestCase(unittest.TestCase):
 
 class RecordingServer:
     """An HTTP server on loopback that records every request and answers
-    each with 200, allowing any origin (preflights included)."""
+    each with `status` (preflights with 200), allowing any origin."""
 
-    def __init__(self):
+    def __init__(self, status=200):
         import http.server
 
         recorder = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
-            def _answer(self):
-                self.send_response(200)
+            def _answer(self, status=200):
+                self.send_response(status)
                 self.send_header("Access-Control-Allow-Origin", "*")
                 self.send_header("Access-Control-Allow-Methods", "GET, POST")
                 self.send_header("Access-Control-Allow-Headers", "Content-Type")
@@ -333,7 +333,7 @@ class RecordingServer:
                     recorder.requests.append(
                         (self.command, self.path, dict(self.headers), body))
                     recorder._lock.notify_all()
-                self._answer()
+                self._answer(status)
 
             do_GET = do_POST = _record
             do_OPTIONS = _answer

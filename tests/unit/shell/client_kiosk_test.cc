@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/fake/fake_engine.h"
+#include "engine/fake/fake_frame.h"
 #include "engine/fake/fake_menu_model.h"
 #include "engine/thread.h"
 #include "kiosk/app_browser_kiosk.h"
@@ -181,10 +182,147 @@ TEST_F(ClientKioskTest, ClosedMainClientRoutesNothing) {
       main_, main_->main_frame(), engine::PID_RENDERER, Query("abc:1")));
 }
 
-TEST_F(ClientKioskTest, TestMonitorClientRoutesNoMessages) {
-  auto message = engine::ProcessMessage::Create("cefQueryMsg");
+// The router's answers to `frame`, in the order sent; the relayed events
+// that the hidden page also receives are left out.
+std::vector<engine::RefPtr<engine::ListValue>> RepliesTo(
+    const engine::RefPtr<engine::fake::FakeFrame>& frame) {
+  std::vector<engine::RefPtr<engine::ListValue>> replies;
+  for (const auto& message : frame->sent_messages()) {
+    if (message->GetName() == "cefQueryMsg") {
+      replies.push_back(message->GetArgumentList());
+    }
+  }
+  return replies;
+}
+
+// The hidden page reaches no native service but its report: not even the
+// relay itself, nor a request whose unparsable parameters the "kiosk."
+// handler would have answered with 1101.
+TEST_F(ClientKioskTest, TestMonitorClientDeclinesEveryOtherRequest) {
+  const std::string requests[] = {
+      "kiosk.version",
+      "kiosk.isKioskEnabled",
+      "kiosk.exit",
+      "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}",
+      "storage.setItem:{\"key\":\"a\",\"value\":\"b\"}",
+      "zoom.getZoomLevel",
+      "kiosk.version:{not json",
+      "kiosk.loggedTestMonitorEvents:{not json",
+      "",
+  };
+  auto frame = hidden_->main_frame();
+  int request_id = 0;
+  for (const std::string& request : requests) {
+    SCOPED_TRACE(request);
+    ++request_id;
+    EXPECT_TRUE(ClientOf(hidden_)->OnProcessMessageReceived(
+        hidden_, frame, engine::PID_RENDERER, Query(request, request_id)));
+    test_support::RunUntil(
+        [&] { return RepliesTo(frame).size() == size_t(request_id); });
+    ASSERT_EQ(size_t(request_id), RepliesTo(frame).size());
+    auto reply = RepliesTo(frame).back();
+    EXPECT_EQ(request_id, reply->GetInt(1));
+    EXPECT_FALSE(reply->GetBool(2));
+    EXPECT_EQ(-1, reply->GetInt(3));
+    EXPECT_EQ("The query has been canceled", reply->GetString(4));
+  }
+  EXPECT_EQ(RepliesTo(frame).size(), frame->sent_messages().size());
+  EXPECT_TRUE(hidden_->host()->close_requests().empty());
+}
+
+// The hidden page's report completes the test page's waiting query, and
+// the reporter learns whether its report found one.
+TEST_F(ClientKioskTest, TestMonitorClientReportCompletesTheWaitingQuery) {
+  struct Case {
+    bool success;
+    const char* waiting_reply;  // "true" or the failure's code and message
+  };
+  const Case cases[] = {
+      {true, "true"},
+      {false, "4002 No connection could be made to TestMonitor"},
+  };
+  auto main_frame = main_->main_frame();
+  auto hidden_frame = hidden_->main_frame();
+  int request_id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.success);
+    ++request_id;
+    ClientOf(main_)->OnProcessMessageReceived(
+        main_, main_frame, engine::PID_RENDERER,
+        Query("kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\","
+              "\"event\":\"e\"}",
+              request_id));
+    const auto& relayed = hidden_frame->sent_messages().back();
+    ASSERT_EQ("logTestMonitorEvent", relayed->GetName());
+    const int query_id = relayed->GetArgumentList()->GetInt(2);
+
+    const size_t hidden_replies = RepliesTo(hidden_frame).size();
+    EXPECT_TRUE(ClientOf(hidden_)->OnProcessMessageReceived(
+        hidden_, hidden_frame, engine::PID_RENDERER,
+        Query("kiosk.loggedTestMonitorEvent:{\"query_id\":" +
+                  std::to_string(query_id) +
+                  ",\"success\":" + (c.success ? "true" : "false") + "}",
+              request_id)));
+    test_support::RunUntil([&] {
+      return RepliesTo(main_frame).size() == size_t(request_id) &&
+             RepliesTo(hidden_frame).size() == hidden_replies + 1;
+    });
+
+    ASSERT_EQ(size_t(request_id), RepliesTo(main_frame).size());
+    auto waiting = RepliesTo(main_frame).back();
+    EXPECT_EQ(request_id, waiting->GetInt(1));
+    EXPECT_EQ(c.waiting_reply, waiting->GetBool(2)
+                                   ? waiting->GetString(3)
+                                   : std::to_string(waiting->GetInt(3)) + " " +
+                                         waiting->GetString(4));
+    ASSERT_EQ(hidden_replies + 1, RepliesTo(hidden_frame).size());
+    auto ack = RepliesTo(hidden_frame).back();
+    EXPECT_TRUE(ack->GetBool(2));
+    EXPECT_EQ("true", ack->GetString(3));
+  }
+}
+
+// The report goes through the "kiosk." handler's own checks: a second
+// report of the same delivery finds no waiting query, an ill-typed one is
+// refused.
+TEST_F(ClientKioskTest, TestMonitorClientReportsAreCheckedLikeTheMainPages) {
+  struct Case {
+    const char* params;
+    int code;
+  };
+  const Case cases[] = {
+      {"{\"query_id\":2147483000,\"success\":true}", 4003},
+      {"{\"query_id\":7.0,\"success\":true}", 1101},
+      {"{\"query_id\":7,\"success\":\"true\"}", 1101},
+      {"", 1101},
+  };
+  auto frame = hidden_->main_frame();
+  int request_id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    ++request_id;
+    const std::string request =
+        std::string("kiosk.loggedTestMonitorEvent") +
+        (*c.params ? std::string(":") + c.params : std::string());
+    ClientOf(hidden_)->OnProcessMessageReceived(
+        hidden_, frame, engine::PID_RENDERER, Query(request, request_id));
+    test_support::RunUntil(
+        [&] { return RepliesTo(frame).size() == size_t(request_id); });
+    ASSERT_EQ(size_t(request_id), RepliesTo(frame).size());
+    auto reply = RepliesTo(frame).back();
+    EXPECT_FALSE(reply->GetBool(2));
+    EXPECT_EQ(c.code, reply->GetInt(3));
+  }
+}
+
+TEST_F(ClientKioskTest, ClosedTestMonitorClientRoutesNothing) {
+  main_->host()->CloseBrowser(false);
+  engine_.RunPending();
+  ASSERT_TRUE(hidden_->host()->is_closed());
   EXPECT_FALSE(ClientOf(hidden_)->OnProcessMessageReceived(
-      hidden_, hidden_->main_frame(), engine::PID_RENDERER, message));
+      hidden_, hidden_->main_frame(), engine::PID_RENDERER,
+      Query("kiosk.loggedTestMonitorEvent:{\"query_id\":1,"
+            "\"success\":true}")));
 }
 
 TEST_F(ClientKioskTest,
