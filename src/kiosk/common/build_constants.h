@@ -7,6 +7,12 @@ namespace kiosk {
 // per build for the site a deployment uses.
 constexpr char kTestDeliveryOrigin[] = "https://delivery.lumora.invalid";
 
+// The AES-256 key of the kiosk challenge, as 64 hexadecimal digits: the
+// value the test-delivery server shares with this build. An administrator
+// may replace it in the settings file ([Challenge] Key).
+constexpr char kChallengeKeyHex[] =
+    "4c756d6f72612d6b696f736b2d6368616c6c656e67652d6b65792d3230323621";
+
 }  // namespace kiosk
 
 #endif  // KIOSK_COMMON_BUILD_CONSTANTS_H_

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kiosk/common/admin_settings.h"
 #include "kiosk/common/config_file.h"
 
 namespace kiosk {
@@ -19,6 +20,14 @@ void LoadConfigFile();
 std::string GetLocalStorageDirectory();
 // The applications allowed during the assessment mode, in file order.
 std::vector<std::string> GetAACWhitelist();
+
+// Reads the administrator's settings file from the directories that
+// $XDG_CONFIG_DIRS names at the time of the call (GLib's own list is fixed
+// at its first use). Runs once during start-up before the engine starts;
+// read-only afterwards.
+void LoadAdminSettings();
+// The administrator's settings; the build's own before LoadAdminSettings.
+const AdminSettings& GetAdminSettings();
 
 }  // namespace kiosk
 

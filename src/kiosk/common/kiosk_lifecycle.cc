@@ -54,6 +54,7 @@ void Initialize(const engine::MainArgs& main_args) {
   }
   CreateAppDataDirectory();
   LoadConfigFile();
+  LoadAdminSettings();
   CreateStorageDirectory();
   InitializePlatform(main_args);
 }

@@ -13,8 +13,8 @@ constexpr char kClearCacheFlag[] = "--clearcache";
 
 // The kiosk's start-up, on the main thread before the engine starts: clears
 // the engine cache when asked to (after a 2-second pause), creates the data
-// folders, loads the configuration and initialises the platform. Failures
-// are logged and start-up goes on.
+// folders, loads the configuration and the administrator's settings and
+// initialises the platform. Failures are logged and start-up goes on.
 void Initialize(const engine::MainArgs& main_args);
 
 // True when any argument, the program path included, is kClearCacheFlag.

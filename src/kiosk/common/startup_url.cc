@@ -1,11 +1,9 @@
 #include "kiosk/common/startup_url.h"
 
-#include "kiosk/common/build_constants.h"
+#include "kiosk/common/kiosk_config.h"
 
 namespace kiosk {
 
-std::string GetStartupURL() {
-  return std::string(kTestDeliveryOrigin) + "/student";
-}
+std::string GetStartupURL() { return GetAdminSettings().start_url; }
 
 }  // namespace kiosk

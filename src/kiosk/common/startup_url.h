@@ -5,7 +5,8 @@
 
 namespace kiosk {
 
-// The test-delivery site's student entry page; fixed at build time.
+// The test-delivery site's student entry page: the administrator's
+// [Kiosk] StartURL, else the build's page on kTestDeliveryOrigin.
 std::string GetStartupURL();
 
 }  // namespace kiosk

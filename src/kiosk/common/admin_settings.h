@@ -1,0 +1,52 @@
+#ifndef KIOSK_COMMON_ADMIN_SETTINGS_H_
+#define KIOSK_COMMON_ADMIN_SETTINGS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kiosk/common/kiosk_challenge.h"
+
+namespace kiosk {
+
+// Where the administrator's settings file lies under each system
+// configuration directory.
+constexpr char kAdminSettingsFile[] = "lumora/lumora.conf";
+
+// The deployment settings an administrator may set in lumora.conf, a GLib
+// key file. Only these keys are read; values are trimmed of white space.
+struct AdminSettings {
+  // The build's own settings.
+  AdminSettings();
+
+  // [Kiosk] StartURL: the start page that "kiosk.home" loads; an absolute
+  // http or https URL.
+  std::string start_url;
+  // [Challenge] Key: 64 hexadecimal digits. None when the configured key is
+  // malformed or the file could not be read: then no challenge is answered,
+  // rather than answering with the build's key.
+  std::optional<ChallengeKey> challenge_key;
+};
+
+// The system configuration directories, in order: the absolute entries of
+// `xdg_config_dirs` (the ":"-separated $XDG_CONFIG_DIRS), or "/etc/xdg"
+// when it is null or has none. Relative entries are ignored, as the XDG
+// base directory rules require, so no settings come from the current
+// directory.
+std::vector<std::string> SystemConfigDirectories(const char* xdg_config_dirs);
+
+// Settings from the key-file text `text` of the file `file_name`. A
+// malformed value, or a text that is no key file, is logged as an error
+// naming the file, section and key, never a value; the build's setting
+// stands, except for the challenge key (see AdminSettings).
+AdminSettings ParseAdminSettings(const std::string& text,
+                                 const std::string& file_name);
+
+// Settings from the first kAdminSettingsFile that exists under
+// `directories`; the build's own when there is none. Logs which file was
+// read, or that none was found.
+AdminSettings ReadAdminSettings(const std::vector<std::string>& directories);
+
+}  // namespace kiosk
+
+#endif  // KIOSK_COMMON_ADMIN_SETTINGS_H_
