@@ -9,9 +9,9 @@
 
 namespace kiosk {
 
-void Restart(bool clear_cache) {
+bool Restart(bool clear_cache) {
   LOG(INFO) << "clearcache flag: " << (clear_cache ? kClearCacheFlag : "");
-  StartRelaunchTool(shared::GetBundleDir(), clear_cache);
+  return StartRelaunchTool(shared::GetBundleDir(), clear_cache);
 }
 
 std::vector<std::string> GetRelaunchCommand(const std::string& bundle_dir,

@@ -8,8 +8,9 @@ namespace kiosk {
 
 // Starts the bundle's relaunch tool, which waits for this process to end
 // and then starts the kiosk again, with kClearCacheFlag when `clear_cache`.
-// Returns at once; closing the browser is left to the caller. UI thread.
-void Restart(bool clear_cache);
+// Returns at once, false when the tool could not be started; closing the
+// browser is left to the caller. UI thread.
+bool Restart(bool clear_cache);
 
 // The relaunch tool's command line: the tool under `bundle_dir`, then
 // exactly three arguments: the bundle path, `pid` in decimal, and

@@ -64,11 +64,12 @@ TEST(RelaunchMissingToolTest, LogsAndReturns) {
                                       "/libexec/lumora/relaunch: "));
 }
 
-// The test program's bundle has no relaunch tool: Restart logs and returns.
-TEST(RestartTest, LogsTheFlagAndReturnsWithoutTheTool) {
+// The test program's bundle has no relaunch tool: Restart logs and reports
+// it.
+TEST(RestartTest, LogsTheFlagAndFailsWithoutTheTool) {
   for (bool clear_cache : {false, true}) {
     test_support::LogCapture log;
-    Restart(clear_cache);
+    EXPECT_FALSE(Restart(clear_cache));
     std::vector<std::string> messages = log.Lines();
     ASSERT_EQ(2u, messages.size());
     EXPECT_EQ(
