@@ -5,8 +5,10 @@
 
 #include "engine/app.h"
 #include "engine/client.h"
+#include "engine/cookie_manager.h"
 #include "engine/engine.h"
 #include "engine/main_args.h"
+#include "engine/url_request.h"
 #include "engine/window_info.h"
 
 namespace engine {
@@ -24,6 +26,11 @@ class Backend {
   virtual bool CreateBrowser(const WindowInfo& window_info,
                              RefPtr<Client> client, const std::string& url,
                              const BrowserSettings& settings) = 0;
+  // URLRequest::Create, on the IO thread.
+  virtual RefPtr<URLRequest> CreateURLRequest(
+      RefPtr<Request> request, RefPtr<URLRequestClient> client) = 0;
+  // CookieManager::GetGlobalManager, on the UI thread.
+  virtual RefPtr<CookieManager> GetGlobalCookieManager() = 0;
 
  protected:
   virtual ~Backend() = default;

@@ -3,6 +3,7 @@
 #include "engine/backend.h"
 #include "engine/browser_host.h"
 #include "engine/logging.h"
+#include "engine/thread.h"
 
 namespace engine {
 namespace {
@@ -35,9 +36,20 @@ void Shutdown() {
 bool BrowserHost::CreateBrowser(const WindowInfo& window_info,
                                 RefPtr<Client> client, const std::string& url,
                                 const BrowserSettings& settings) {
-  return g_backend &&
-         g_backend->CreateBrowser(window_info, std::move(client), url,
-                                  settings);
+  return g_backend && g_backend->CreateBrowser(window_info, std::move(client),
+                                               url, settings);
+}
+
+RefPtr<URLRequest> URLRequest::Create(RefPtr<Request> request,
+                                      RefPtr<URLRequestClient> client) {
+  ENGINE_REQUIRE_IO_THREAD();
+  if (!g_backend || !request || !client) return nullptr;
+  return g_backend->CreateURLRequest(std::move(request), std::move(client));
+}
+
+RefPtr<CookieManager> CookieManager::GetGlobalManager() {
+  ENGINE_REQUIRE_UI_THREAD();
+  return g_backend ? g_backend->GetGlobalCookieManager() : nullptr;
 }
 
 }  // namespace engine

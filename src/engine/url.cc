@@ -49,4 +49,11 @@ bool ParseURL(const std::string& url, URLParts* parts) {
   return true;
 }
 
+bool IsHttpURL(const std::string& url) {
+  URLParts parts;
+  return ParseURL(url, &parts) &&
+         (parts.scheme == "http" || parts.scheme == "https") &&
+         !parts.host.empty();
+}
+
 }  // namespace engine

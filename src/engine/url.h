@@ -11,15 +11,18 @@ struct URLParts {
   std::string spec;
   std::string scheme;
   std::string host;
-  std::string port;  // empty for the scheme's default port
+  std::string port;    // empty for the scheme's default port
   std::string origin;  // scheme "://" host [":" port] "/"
-  std::string path;  // starts with "/" for hierarchical URLs
+  std::string path;    // starts with "/" for hierarchical URLs
   std::string query;
   std::string fragment;
 };
 
 // False for texts that are not absolute URLs.
 bool ParseURL(const std::string& url, URLParts* parts);
+
+// True for absolute http and https URLs with a host.
+bool IsHttpURL(const std::string& url);
 
 }  // namespace engine
 

@@ -9,6 +9,8 @@
 #include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/fake/fake_browser.h"
+#include "engine/fake/fake_cookie_manager.h"
+#include "engine/fake/fake_network.h"
 
 namespace engine {
 namespace fake {
@@ -30,9 +32,7 @@ class FakeEngine : public Backend {
   void RunPending();
 
   // Every browser ever requested, in request order.
-  const std::vector<RefPtr<FakeBrowser>>& browsers() const {
-    return browsers_;
-  }
+  const std::vector<RefPtr<FakeBrowser>>& browsers() const { return browsers_; }
   RefPtr<FakeBrowser> FindByStartURL(const std::string& url) const;
 
   bool quit_requested() const { return quit_requested_; }
@@ -41,6 +41,10 @@ class FakeEngine : public Backend {
   RefPtr<App> app() const { return app_; }
   // Makes the next Initialize fail, as a real engine without a display does.
   void set_fail_initialize(bool fail) { fail_initialize_ = fail; }
+
+  // The cookie store and the network of URLRequest.
+  RefPtr<FakeCookieManager> cookie_manager() const { return cookie_manager_; }
+  FakeNetwork& network() { return network_; }
 
   void Enqueue(std::function<void()> step);
   RefPtr<FakeBrowser> CreateBrowser(const WindowInfo& window_info,
@@ -59,12 +63,21 @@ class FakeEngine : public Backend {
     CreateBrowser(window_info, std::move(client), url);
     return true;
   }
+  RefPtr<URLRequest> CreateURLRequest(
+      RefPtr<Request> request, RefPtr<URLRequestClient> client) override {
+    return network_.CreateURLRequest(std::move(request), std::move(client));
+  }
+  RefPtr<CookieManager> GetGlobalCookieManager() override {
+    return cookie_manager_;
+  }
 
  private:
   std::deque<std::function<void()>> pending_;
   std::vector<RefPtr<FakeBrowser>> browsers_;
   RefPtr<App> app_;
   Settings settings_;
+  RefPtr<FakeCookieManager> cookie_manager_ = MakeRef<FakeCookieManager>();
+  FakeNetwork network_;
   bool initialized_ = false;
   bool fail_initialize_ = false;
   bool quit_requested_ = false;

@@ -12,6 +12,7 @@
 namespace engine {
 namespace webkit {
 
+class OutboundSession;
 class RouteService;
 
 // What the running engine shares between its parts. Created by Initialize,
@@ -21,6 +22,7 @@ struct EngineState {
   RefPtr<App> app;
   BrowserList browsers;
   std::unique_ptr<RouteService> route_service;
+  std::unique_ptr<OutboundSession> outbound_session;
   bool enable_media_stream = false;
   bool grant_media_requests = false;
   GMainLoop* loop = nullptr;

@@ -12,10 +12,12 @@
 #include "engine/thread.h"
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/internal_scheme.h"
+#include "engine/webkit/outbound_session.h"
 #include "engine/webkit/refused_features.h"
 #include "engine/webkit/route_service.h"
 #include "engine/webkit/webkit_backend.h"
 #include "engine/webkit/webkit_browser.h"
+#include "engine/webkit/webkit_cookie_store.h"
 
 namespace engine {
 namespace webkit {
@@ -95,6 +97,7 @@ class WebKitBackend : public Backend {
       return false;
     }
     state->context = CreateContext(settings, *state->route_service);
+    state->outbound_session = std::make_unique<OutboundSession>();
     state->loop = g_main_loop_new(nullptr, FALSE);
     g_state = state.release();
     if (app && app->GetBrowserProcessHandler()) {
@@ -116,7 +119,9 @@ class WebKitBackend : public Backend {
   void Shutdown() override {
     EngineState* state = g_state;
     if (!state) return;
-    state->route_service.reset();  // needs the IO thread
+    // Both need the IO thread.
+    state->route_service.reset();
+    state->outbound_session->Close();
     StopThreads();
     g_state = nullptr;
     g_object_unref(state->context);
@@ -132,6 +137,19 @@ class WebKitBackend : public Backend {
     return PostTask(TID_UI, [browser, url] {
       if (g_state) browser->Create(g_state->context, url);
     });
+  }
+
+  RefPtr<URLRequest> CreateURLRequest(
+      RefPtr<Request> request, RefPtr<URLRequestClient> client) override {
+    // On the IO thread, which Shutdown stops before it clears the state.
+    if (!g_state) return nullptr;
+    return g_state->outbound_session->IOT_CreateURLRequest(std::move(request),
+                                                           std::move(client));
+  }
+
+  RefPtr<CookieManager> GetGlobalCookieManager() override {
+    if (!g_state) return nullptr;
+    return MakeRef<WebKitCookieStore>(g_state->context);
   }
 };
 

@@ -1,0 +1,53 @@
+#include "kiosk/common/test_monitor_request_handler.h"
+
+#include <glib.h>
+
+#include <memory>
+#include <utility>
+
+#include "engine/request.h"
+#include "engine/thread.h"
+#include "engine/url.h"
+#include "kiosk/common/url_request_client.h"
+#include "kiosk/common/url_request_with_cookies.h"
+
+namespace kiosk {
+
+TestMonitorRequestHandler::TestMonitorRequestHandler(
+    engine::RefPtr<Callback> callback)
+    : callback_(std::move(callback)) {}
+
+void TestMonitorRequestHandler::Send(const std::string& url,
+                                     engine::RefPtr<Callback> callback) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (!engine::IsHttpURL(url)) {
+    callback->Failure(kRequestFailedCode, kRequestFailedMessage);
+    return;
+  }
+  engine::RefPtr<engine::Request> request = engine::Request::Create();
+  request->SetURL(url);
+  auto client = engine::MakeRef<URLRequestClient>(
+      std::make_unique<TestMonitorRequestHandler>(std::move(callback)));
+  CreateURLRequestWithCookies(std::move(request), std::move(client));
+}
+
+void TestMonitorRequestHandler::URLRequestComplete(
+    engine::RefPtr<engine::URLRequest> request, std::string body) {
+  // The page gets text: bytes that are not UTF-8 become U+FFFD, as any
+  // conversion to a script string would make them.
+  if (!g_utf8_validate(body.data(), static_cast<gssize>(body.size()),
+                       nullptr)) {
+    gchar* valid =
+        g_utf8_make_valid(body.data(), static_cast<gssize>(body.size()));
+    body = valid;
+    g_free(valid);
+  }
+  callback_->Success(body);
+}
+
+void TestMonitorRequestHandler::URLRequestFailure(
+    engine::RefPtr<engine::URLRequest> request) {
+  callback_->Failure(kRequestFailedCode, kRequestFailedMessage);
+}
+
+}  // namespace kiosk
