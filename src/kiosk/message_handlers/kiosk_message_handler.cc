@@ -9,9 +9,12 @@
 #include "engine/thread.h"
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/clipboard.h"
+#include "kiosk/common/kiosk_challenge.h"
 #include "kiosk/common/kiosk_window.h"
 #include "kiosk/common/relaunch.h"
 #include "kiosk/common/startup_url.h"
+#include "kiosk/common/system_info.h"
+#include "kiosk/common/test_monitor_request_handler.h"
 
 namespace kiosk {
 namespace {
@@ -72,6 +75,25 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
     SetAccessibilityModeTesting(browser, params.get<bool>());
     return true;
   }
+  if (name == "kiosk.challengeKiosk") {
+    VLOG(0) << "+ Request kiosk.challengeKiosk";
+    const json& challenge = MemberOrNull(params, "challenge");
+    const json& iv = MemberOrNull(params, "iv");
+    if (!challenge.is_string() || !iv.is_string()) {
+      return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
+    }
+    callback->Success(ToJsonText(
+        ChallengeKiosk(challenge.get<std::string>(), iv.get<std::string>())));
+    return true;
+  }
+  if (name == "kiosk.testMonitor") {
+    if (!params.is_string()) {
+      return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
+    }
+    // Answered later, from the IO thread.
+    TestMonitorRequestHandler::Send(params.get<std::string>(), callback);
+    return true;
+  }
   if (name == "kiosk.logTestMonitorEvent") {
     return LogTestMonitorEvent(query_id, name, params, callback);
   }
@@ -79,9 +101,22 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
     return LoggedTestMonitorEvent(name, params, callback);
   }
   if (name == "kiosk.restart" || name == "kiosk.clearcache") {
-    Restart(/*clear_cache=*/name == "kiosk.clearcache");
+    if (!Restart(/*clear_cache=*/name == "kiosk.clearcache")) {
+      // Closing now would leave the student with no kiosk at all.
+      return OnFailure(name, "The kiosk could not be restarted", callback,
+                       kRestartFailedCode);
+    }
     CloseRequestingBrowser(browser);
     callback->Success("true");
+    return true;
+  }
+  if (name == "kiosk.networkInfo") {
+    callback->Success(ToJsonText(GetNetworkInfo()));
+    return true;
+  }
+  if (name == "kiosk.ps") {
+    VLOG(0) << "+ Request kiosk.ps";
+    callback->Success(ToJsonText(GetProcessInfo()));
     return true;
   }
   if (name == "kiosk.isKioskEnabled") {

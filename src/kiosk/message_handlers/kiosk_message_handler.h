@@ -19,6 +19,9 @@ class KioskMessageHandler : public JsonMessageHandler {
   static constexpr int kNoTestMonitorCode = 4001;
   static constexpr int kTestMonitorUnreachableCode = 4002;
   static constexpr int kNoWaitingQueryCode = 4003;
+  // "kiosk.restart"/"kiosk.clearcache" when the relaunch tool could not be
+  // started; the kiosk then stays open.
+  static constexpr int kRestartFailedCode = 4100;
 
   bool OnQuery(engine::RefPtr<engine::Browser> browser,
                engine::RefPtr<engine::Frame> frame, int64_t query_id,

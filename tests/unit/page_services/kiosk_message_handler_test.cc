@@ -1,14 +1,21 @@
 #include "kiosk/message_handlers/kiosk_message_handler.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/base64.h"
 #include "engine/client.h"
 #include "engine/process_message.h"
 #include "kiosk/common/browser_registry.h"
+#include "kiosk/common/build_constants.h"
+#include "kiosk/common/kiosk_challenge.h"
 #include "kiosk/common/startup_url.h"
 #include "page_services_test.h"
 #include "support/fake_kiosk_platform.h"
@@ -75,6 +82,16 @@ TEST_F(KioskMessageHandlerTest, AnswersAtOnce) {
       {"kiosk.accessibilityMode:1", InvalidParameter("1")},
       {"kiosk.accessibilityMode", InvalidParameter("null")},
       {"kiosk.accessibilityMode:\"true\"", InvalidParameter("\"true\"")},
+      {"kiosk.challengeKiosk:{\"challenge\":\"\",\"iv\":\"\"}",
+       Success("\"\"")},
+      {"kiosk.challengeKiosk:{\"challenge\":\"@\",\"iv\":\"@\"}",
+       Success("\"\"")},
+      {"kiosk.challengeKiosk", InvalidParameter("null")},
+      {"kiosk.challengeKiosk:{\"challenge\":\"c\"}",
+       InvalidParameter("{\"challenge\":\"c\"}")},
+      {"kiosk.challengeKiosk:{\"challenge\":1,\"iv\":\"v\"}",
+       InvalidParameter("{\"challenge\":1,\"iv\":\"v\"}")},
+      {"kiosk.challengeKiosk:[\"c\",\"v\"]", InvalidParameter("[\"c\",\"v\"]")},
       {"kiosk.logTestMonitorEvent:{\"event\":\"e\"}",
        InvalidParameter("{\"event\":\"e\"}")},
       {"kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":{}}",
@@ -128,13 +145,74 @@ TEST_F(KioskMessageHandlerTest, ClaimsWithoutAnswering) {
   EXPECT_TRUE(log_.HasLineStartingWith("kisok custom message exiting..."));
 }
 
-TEST_F(KioskMessageHandlerTest, RestartsCloseTheBrowserAndReplyTrue) {
+// The test program's bundle has no relaunch tool. (With one, the browser is
+// asked to close and the answer is true: tests/e2e/kiosk_requests.)
+TEST_F(KioskMessageHandlerTest,
+       RestartsWithoutTheRelaunchToolFailAndKeepTheKiosk) {
   for (const char* request : {"kiosk.restart", "kiosk.clearcache"}) {
-    EXPECT_EQ(Success("true"), Ask(handler_, request)) << request;
+    EXPECT_EQ(Failure(4100, "The kiosk could not be restarted"),
+              Ask(handler_, request))
+        << request;
   }
-  // Not forced: the page may still refuse to unload.
-  EXPECT_EQ((std::vector<bool>{false, false}),
-            browser_->host()->close_requests());
+  EXPECT_TRUE(browser_->host()->close_requests().empty());
+  auto is_tool_error = [](const std::string& line) {
+    return line.find("cannot start the relaunch tool ") == 0;
+  };
+  std::vector<std::string> lines = log_.Lines();
+  EXPECT_EQ(2, std::count_if(lines.begin(), lines.end(), is_tool_error));
+}
+
+TEST_F(KioskMessageHandlerTest, NetworkInfoIsTheMachinesAsAJsonString) {
+  char host_name[80] = {};
+  ASSERT_EQ(0, gethostname(host_name, sizeof(host_name) - 1));
+  Reply reply = Ask(handler_, "kiosk.networkInfo");
+  ASSERT_TRUE(reply.claimed && reply.success) << reply.error_message;
+  std::string text = nlohmann::json::parse(reply.response).get<std::string>();
+  EXPECT_EQ(0u, text.find(std::string("Hostname: ") + host_name + "\r\n"))
+      << text;
+}
+
+// What the list holds is tested in tests/unit/system_info.
+TEST_F(KioskMessageHandlerTest, PsIsAnArrayOfNamesAndLogsTheRequest) {
+  Reply reply = Ask(handler_, "kiosk.ps");
+  ASSERT_TRUE(reply.claimed && reply.success) << reply.error_message;
+  nlohmann::json list = nlohmann::json::parse(reply.response);
+  ASSERT_TRUE(list.is_array());
+  // This program at least.
+  EXPECT_FALSE(list.empty());
+  std::set<std::string> names;
+  for (const nlohmann::json& name : list) {
+    ASSERT_TRUE(name.is_string()) << reply.response;
+    EXPECT_TRUE(names.insert(name.get<std::string>()).second) << name;
+  }
+  EXPECT_TRUE(log_.HasLineStartingWith("+ Request kiosk.ps"));
+}
+
+TEST_F(KioskMessageHandlerTest, ChallengeAnswersAndKeepsItsParametersOut) {
+  const kiosk::ChallengeKey key =
+      *kiosk::ParseChallengeKey(kiosk::kChallengeKeyHex);
+  const kiosk::ChallengeVector vector = {1, 2,  3,  4,  5,  6,  7,  8,
+                                         9, 10, 11, 12, 13, 14, 15, 16};
+  auto base64 = [](const std::string& bytes) {
+    return engine::Base64Encode(bytes.data(), bytes.size());
+  };
+  const std::string challenge =
+      base64(kiosk::Varneth_Encrypt("\x01\x02", key, vector));
+  const std::string iv = base64(std::string(vector.begin(), vector.end()));
+  const std::string answer = base64(kiosk::Varneth_Encrypt("3", key, vector));
+
+  EXPECT_EQ(Success("\"" + answer + "\""),
+            Ask(handler_, "kiosk.challengeKiosk:{\"challenge\":\"" + challenge +
+                              "\",\"iv\":\"" + iv + "\"}"));
+  EXPECT_EQ(InvalidParameter("{\"challenge\":\"" + challenge + "\"}"),
+            Ask(handler_,
+                "kiosk.challengeKiosk:{\"challenge\":\"" + challenge + "\"}"));
+
+  const std::vector<std::string> expected_log = {
+      "+ Request kiosk.challengeKiosk", "Handled message: kiosk.challengeKiosk",
+      "+ Request kiosk.challengeKiosk",
+      "Handled message: kiosk.challengeKiosk"};
+  EXPECT_EQ(expected_log, log_.Lines());
 }
 
 TEST_F(KioskMessageHandlerTest, RelayWithoutTestMonitorFailsAndStoresNothing) {
