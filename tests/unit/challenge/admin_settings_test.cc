@@ -15,14 +15,15 @@
 #include "kiosk/common/kiosk_config.h"
 #include "kiosk/common/startup_url.h"
 #include "support/log_capture.h"
+#include "support/temp_files.h"
 
 namespace kiosk {
 namespace {
 
 using challenge_test::Hex;
 using challenge_test::OpensslEncrypt;
-using challenge_test::TempDir;
-using challenge_test::WriteFile;
+using TempDir = test_support::ScopedTempDir;
+using test_support::WriteFile;
 
 constexpr char kBuiltInStartURL[] = "https://delivery.lumora.invalid/student";
 constexpr char kKeyHex[] =

@@ -8,28 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_files.h"
+
 namespace challenge_test {
-
-TempDir::TempDir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "lumora-challenge-XXXXXX")
-          .string();
-  EXPECT_NE(nullptr, mkdtemp(pattern.data()));
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-  std::filesystem::create_directories(
-      std::filesystem::path(path).parent_path());
-  std::ofstream file(path, std::ios::binary);
-  file << content;
-  EXPECT_TRUE(file.good()) << path;
-}
 
 std::string Hex(const std::string& bytes) {
   static const char kDigits[] = "0123456789abcdef";
@@ -44,9 +25,9 @@ std::string Hex(const std::string& bytes) {
 std::string OpensslEncrypt(const std::string& key_hex,
                            const std::string& iv_hex,
                            const std::string& plaintext, bool pad) {
-  TempDir dir;
+  test_support::ScopedTempDir dir;
   const std::string input = dir.path() + "/plaintext";
-  WriteFile(input, plaintext);
+  test_support::WriteFile(input, plaintext);
   const std::string command = "openssl enc -e -aes-256-cbc -nosalt -K " +
                               key_hex + " -iv " + iv_hex + " -base64 -A -in " +
                               input + (pad ? "" : " -nopad");

@@ -5,23 +5,6 @@
 
 namespace challenge_test {
 
-// A fresh directory, removed with its contents when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Writes `content` to `path`, creating the folders above it.
-void WriteFile(const std::string& path, const std::string& content);
-
 // `bytes` as lower-case hexadecimal digits.
 std::string Hex(const std::string& bytes);
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "environment_test_support.h"
+#include "support/temp_files.h"
 
 namespace kiosk {
 namespace {
@@ -26,12 +26,12 @@ void PrintTo(const ConfigCase& test_case, std::ostream* os) {
 
 class ConfigFileTest : public testing::TestWithParam<ConfigCase> {
  protected:
-  test::ScopedTempDir dir_;
+  test_support::ScopedTempDir dir_;
 };
 
 TEST_P(ConfigFileTest, ReadsStorageDirAndWhitelist) {
   std::string path = dir_.path() + "/config.ini";
-  if (GetParam().file) test::WriteFile(path, *GetParam().file);
+  if (GetParam().file) test_support::WriteFile(path, *GetParam().file);
   ConfigFile config(path, kDefaultBase);
   EXPECT_EQ(GetParam().storage_dir, config.storage_dir);
   EXPECT_EQ(GetParam().whitelist, config.aac_whitelist);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}));
 
 TEST(ConfigFileBadPathTest, DirectoryInPlaceOfTheFileGivesDefaults) {
-  test::ScopedTempDir dir;
+  test_support::ScopedTempDir dir;
   std::filesystem::create_directory(dir.path() + "/config.ini");
   ConfigFile config(dir.path() + "/config.ini", kDefaultBase);
   EXPECT_EQ(kDefaultStorage, config.storage_dir);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "environment_test_support.h"
+#include "support/temp_files.h"
 
 namespace kiosk {
 namespace {
@@ -132,11 +132,11 @@ class IniFileTest : public testing::Test {
     return (std::filesystem::path(dir_.path()) / name).string();
   }
 
-  test::ScopedTempDir dir_;
+  test_support::ScopedTempDir dir_;
 };
 
 TEST_F(IniFileTest, ReadsARegularFile) {
-  test::WriteFile(PathOf("config.ini"), "[paths]\ncachedir=/x\n");
+  test_support::WriteFile(PathOf("config.ini"), "[paths]\ncachedir=/x\n");
   EXPECT_EQ("/x",
             ReadIniFile(PathOf("config.ini")).GetValue("paths", "cachedir"));
 }
@@ -171,7 +171,7 @@ TEST_F(IniFileTest, ReadsWhatCanBeReadFromBadContent) {
   };
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.name);
-    test::WriteFile(PathOf("config.ini"), bad.content);
+    test_support::WriteFile(PathOf("config.ini"), bad.content);
     EXPECT_EQ("/kept",
               ReadIniFile(PathOf("config.ini")).GetValue("paths", "cachedir"));
   }

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/fake/fake_engine.h"
-#include "environment_test_support.h"
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/data_directories.h"
 #include "kiosk/common/kiosk_config.h"
 #include "kiosk/common/startup_url.h"
 #include "support/fake_kiosk_platform.h"
 #include "support/log_capture.h"
+#include "support/temp_files.h"
 
 namespace kiosk {
 namespace {
@@ -109,7 +109,7 @@ class InitializeTest : public testing::Test {
 
 TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
   fs::create_directories(app_data_ + "/cache");
-  test::WriteFile(app_data_ + "/cache/old", "kept");
+  test_support::WriteFile(app_data_ + "/cache/old", "kept");
 
   RunInitialize({"lumora", "--other"});
 
@@ -128,7 +128,7 @@ TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
 
 TEST_F(InitializeTest, WithFlagPausesThenDeletesTheCache) {
   fs::create_directories(app_data_ + "/cache/Cache");
-  test::WriteFile(app_data_ + "/cache/Cache/entry", "old");
+  test_support::WriteFile(app_data_ + "/cache/Cache/entry", "old");
 
   auto start = std::chrono::steady_clock::now();
   RunInitialize({"lumora", "--clearcache"});
@@ -147,10 +147,10 @@ TEST_F(InitializeTest, WithFlagPausesThenDeletesTheCache) {
 }
 
 TEST_F(InitializeTest, CacheDirMovesTheStorageFolder) {
-  test::ScopedTempDir elsewhere;
+  test_support::ScopedTempDir elsewhere;
   fs::create_directories(app_data_);
-  test::WriteFile(app_data_ + "/config.ini",
-                  "[ paths ]\ncachedir = " + elsewhere.path() + " \n");
+  test_support::WriteFile(app_data_ + "/config.ini",
+                          "[ paths ]\ncachedir = " + elsewhere.path() + " \n");
 
   RunInitialize({"lumora"});
 
@@ -164,7 +164,8 @@ TEST_F(InitializeTest, ReadsTheAdministratorsSettings) {
   const std::string settings =
       std::string(getenv("XDG_CONFIG_DIRS")) + "/lumora/lumora.conf";
   fs::create_directories(fs::path(settings).parent_path());
-  test::WriteFile(settings, "[Kiosk]\nStartURL=https://exam.example/\n");
+  test_support::WriteFile(settings,
+                          "[Kiosk]\nStartURL=https://exam.example/\n");
 
   RunInitialize({"lumora"});
   fs::remove(settings);
@@ -193,7 +194,7 @@ TEST_F(InitializeTest, FolderFailuresAreLoggedAndStartUpGoesOn) {
     SCOPED_TRACE(failure.name);
     fs::remove_all(data_home_ + "Varneth");
     fs::create_directories(fs::path(failure.blocked_path).parent_path());
-    test::WriteFile(failure.blocked_path, "");
+    test_support::WriteFile(failure.blocked_path, "");
     test_support::LogCapture log;
 
     RunInitialize({"lumora"});

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "environment_test_support.h"
 #include "support/log_capture.h"
+#include "support/temp_files.h"
 
 namespace kiosk {
 namespace {
@@ -31,32 +31,33 @@ class StartRelaunchToolTest : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     fs::create_directories(tool_dir());
-    test::WriteFile(tool_dir() + "/relaunch",
-                    "#!/bin/sh\n"
-                    "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; }"
-                    " > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+    test_support::WriteFile(
+        tool_dir() + "/relaunch",
+        "#!/bin/sh\n"
+        "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; }"
+        " > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
     chmod((tool_dir() + "/relaunch").c_str(), 0755);
   }
 
   std::string tool_dir() const { return bundle_.path() + "/libexec/lumora"; }
 
-  test::ScopedTempDir bundle_;
+  test_support::ScopedTempDir bundle_;
 };
 
 TEST_P(StartRelaunchToolTest, StartsTheToolWithBundlePidAndFlag) {
   bool clear_cache = GetParam();
   ASSERT_TRUE(StartRelaunchTool(bundle_.path(), clear_cache));
-  ASSERT_TRUE(test::WaitForFile(tool_dir() + "/relaunch.args"));
+  ASSERT_TRUE(test_support::WaitForFile(tool_dir() + "/relaunch.args"));
   EXPECT_EQ("3\n[" + bundle_.path() + "]\n[" + std::to_string(getpid()) +
                 "]\n[" + (clear_cache ? "--clearcache" : "") + "]\n",
-            test::ReadFile(tool_dir() + "/relaunch.args"));
+            test_support::ReadFile(tool_dir() + "/relaunch.args"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutFlag, StartRelaunchToolTest,
                          testing::Bool());
 
 TEST(RelaunchMissingToolTest, LogsAndReturns) {
-  test::ScopedTempDir empty_bundle;
+  test_support::ScopedTempDir empty_bundle;
   test_support::LogCapture log;
   EXPECT_FALSE(StartRelaunchTool(empty_bundle.path(), true));
   EXPECT_TRUE(log.HasLineStartingWith("cannot start the relaunch tool " +

@@ -1,4 +1,4 @@
-#include "environment_test_support.h"
+#include "support/temp_files.h"
 
 #include <glib.h>
 #include <stdlib.h>
@@ -8,12 +8,11 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace kiosk {
-namespace test {
+namespace test_support {
 
 ScopedTempDir::ScopedTempDir() {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "lumora-env-XXXXXX").string();
+      (std::filesystem::temp_directory_path() / "lumora-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -24,6 +23,8 @@ ScopedTempDir::~ScopedTempDir() {
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
+  std::filesystem::create_directories(
+      std::filesystem::path(path).parent_path());
   std::ofstream file(path, std::ios::binary);
   file << content;
   if (!file) throw std::runtime_error("cannot write " + path);
@@ -44,5 +45,4 @@ bool WaitForFile(const std::string& path) {
   return true;
 }
 
-}  // namespace test
-}  // namespace kiosk
+}  // namespace test_support

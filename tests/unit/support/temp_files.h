@@ -1,10 +1,9 @@
-#ifndef TESTS_UNIT_ENVIRONMENT_ENVIRONMENT_TEST_SUPPORT_H_
-#define TESTS_UNIT_ENVIRONMENT_ENVIRONMENT_TEST_SUPPORT_H_
+#ifndef TESTS_UNIT_SUPPORT_TEMP_FILES_H_
+#define TESTS_UNIT_SUPPORT_TEMP_FILES_H_
 
 #include <string>
 
-namespace kiosk {
-namespace test {
+namespace test_support {
 
 // A fresh directory, removed with its contents when the object goes.
 class ScopedTempDir {
@@ -20,12 +19,12 @@ class ScopedTempDir {
   std::string path_;
 };
 
+// Writes `content` to `path`, creating the folders above it.
 void WriteFile(const std::string& path, const std::string& content);
 std::string ReadFile(const std::string& path);
 // Waits up to 30 seconds for `path` to exist; false when it never did.
 bool WaitForFile(const std::string& path);
 
-}  // namespace test
-}  // namespace kiosk
+}  // namespace test_support
 
-#endif  // TESTS_UNIT_ENVIRONMENT_ENVIRONMENT_TEST_SUPPORT_H_
+#endif  // TESTS_UNIT_SUPPORT_TEMP_FILES_H_
