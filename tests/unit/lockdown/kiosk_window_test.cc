@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fake/fake_engine.h"
-#include "engine/thread.h"
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/kiosk_config.h"
-#include "support/fake_kiosk_platform.h"
+#include "lockdown_fixture.h"
 #include "support/log_capture.h"
 
 namespace kiosk {
@@ -19,11 +17,9 @@ namespace {
 // this and the set-up goes on.
 constexpr char kMissingRemover[] = "cannot start the screenshot remover ";
 
-class KioskWindowTest : public testing::Test {
+class KioskWindowTest : public LockdownFixture, public testing::Test {
  protected:
   void SetUp() override {
-    engine::StartThreads();
-    main_ = engine_.CreateBrowser(engine::WindowInfo(), nullptr, "https://k/");
     configFile.aac_whitelist = {"org.example.Calculator", "org.example.Notes"};
   }
   void TearDown() override {
@@ -31,7 +27,6 @@ class KioskWindowTest : public testing::Test {
     delete session;
     session = nullptr;
     configFile.aac_whitelist.clear();
-    engine::StopThreads();
   }
 
   // Log lines of the lockdown, without the remover's error tail.
@@ -44,15 +39,12 @@ class KioskWindowTest : public testing::Test {
     return lines;
   }
 
-  test_support::FakeKioskPlatform platform_;
   test_support::LogCapture log_;
-  engine::fake::FakeEngine engine_;
-  engine::RefPtr<engine::fake::FakeBrowser> main_;
 };
 
 TEST_F(KioskWindowTest, SetUpRunsInOrderOnceThePermissionsPass) {
-  SetMainBrowser(main_);
-  SetupWindowKioskMode(main_);
+  SetMainBrowser(browser_);
+  SetupWindowKioskMode(browser_);
 
   EXPECT_EQ((std::vector<std::string>{
                 "EnterFullScreen",
@@ -70,8 +62,8 @@ TEST_F(KioskWindowTest, SetUpRunsInOrderOnceThePermissionsPass) {
 
 TEST_F(KioskWindowTest, WithoutASessionTheRestStillLocksDown) {
   platform_.session_available = false;
-  SetMainBrowser(main_);
-  SetupWindowKioskMode(main_);
+  SetMainBrowser(browser_);
+  SetupWindowKioskMode(browser_);
 
   EXPECT_EQ(
       (std::vector<std::string>{"EnterFullScreen", "InstallScreenLockMonitor"}),
@@ -82,13 +74,13 @@ TEST_F(KioskWindowTest, WithoutASessionTheRestStillLocksDown) {
 
   platform_.calls.clear();
   log_.Clear();
-  UninitializePlatform(main_);
+  UninitializePlatform(browser_);
   EXPECT_EQ(std::vector<std::string>{"ExitFullScreen"}, platform_.calls);
   EXPECT_EQ(std::vector<std::string>{"skip AAC mode"}, log_.Lines());
 }
 
 TEST_F(KioskWindowTest, WithoutARegisteredMainBrowserFullScreenIsSkipped) {
-  SetupWindowKioskMode(main_);
+  SetupWindowKioskMode(browser_);
   EXPECT_EQ((std::vector<std::string>{"InstallScreenLockMonitor",
                                       "CreateAssessmentSession "
                                       "org.example.Calculator,"
@@ -97,21 +89,21 @@ TEST_F(KioskWindowTest, WithoutARegisteredMainBrowserFullScreenIsSkipped) {
             platform_.calls);
 
   platform_.calls.clear();
-  UninitializePlatform(main_);
+  UninitializePlatform(browser_);
   EXPECT_EQ(std::vector<std::string>{"end"}, platform_.calls);
 }
 
 TEST_F(KioskWindowTest, NothingLocksWhileThePermissionSheetShows) {
   platform_.desktop_readable = false;
-  SetMainBrowser(main_);
-  SetupWindowKioskMode(main_);
+  SetMainBrowser(browser_);
+  SetupWindowKioskMode(browser_);
   EXPECT_EQ(std::vector<std::string>{"ShowSheet"}, platform_.calls);
   EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(KioskWindowTest, TearDownLeavesFullScreenAndEndsTheSession) {
-  SetMainBrowser(main_);
-  SetupWindowKioskMode(main_);
+  SetMainBrowser(browser_);
+  SetupWindowKioskMode(browser_);
   platform_.calls.clear();
   log_.Clear();
 
@@ -126,8 +118,8 @@ TEST_F(KioskWindowTest, TearDownLeavesFullScreenAndEndsTheSession) {
 // Leaving from the permission sheet: the set-up never ran, so there is no
 // session to end.
 TEST_F(KioskWindowTest, TearDownWithoutSetUpEndsNoSession) {
-  SetMainBrowser(main_);
-  UninitializePlatform(main_);
+  SetMainBrowser(browser_);
+  UninitializePlatform(browser_);
   EXPECT_EQ(std::vector<std::string>{"ExitFullScreen"}, platform_.calls);
   EXPECT_EQ(std::vector<std::string>{"quit AAC mode: 3"}, log_.Lines());
 }

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fake/fake_engine.h"
-#include "engine/thread.h"
-#include "support/fake_kiosk_platform.h"
+#include "lockdown_fixture.h"
 
 namespace kiosk {
 namespace {
@@ -71,22 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {1000, 1001, 1002, 1003}}));
 
 // The passes over the main browser, with the probes scripted.
-class PermissionManagerTest : public testing::Test {
+class PermissionManagerTest : public LockdownFixture, public testing::Test {
  protected:
-  void SetUp() override {
-    engine::StartThreads();
-    browser_ =
-        engine_.CreateBrowser(engine::WindowInfo(), nullptr, "https://k/");
-  }
-  void TearDown() override { engine::StopThreads(); }
-
   void Check() {
     PermissionManager::CheckPermissions(browser_, [this] { ++completions_; });
   }
 
-  test_support::FakeKioskPlatform platform_;
-  engine::fake::FakeEngine engine_;
-  engine::RefPtr<engine::fake::FakeBrowser> browser_;
   int completions_ = 0;
 };
 

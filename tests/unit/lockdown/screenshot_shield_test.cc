@@ -7,6 +7,7 @@
 
 #include "engine/fake/fake_engine.h"
 #include "engine/thread.h"
+#include "lockdown_fixture.h"
 #include "support/fake_kiosk_platform.h"
 
 namespace kiosk {
@@ -40,19 +41,8 @@ struct ShieldCase {
   std::vector<int> layers;
 };
 
-class ScreenshotShieldTest : public testing::TestWithParam<ShieldCase> {
- protected:
-  void SetUp() override {
-    engine::StartThreads();
-    browser_ =
-        engine_.CreateBrowser(engine::WindowInfo(), nullptr, "https://k/");
-  }
-  void TearDown() override { engine::StopThreads(); }
-
-  test_support::FakeKioskPlatform platform_;
-  engine::fake::FakeEngine engine_;
-  engine::RefPtr<engine::fake::FakeBrowser> browser_;
-};
+class ScreenshotShieldTest : public LockdownFixture,
+                             public testing::TestWithParam<ShieldCase> {};
 
 TEST_P(ScreenshotShieldTest, CoversWhileTheChordIsHeldAndConsumesNothing) {
   engine::WindowHandle window = browser_->GetHost()->GetWindowHandle();
