@@ -49,10 +49,7 @@ bool IsWebURL(const std::string& text) {
   for (unsigned char c : text) {
     if (c <= ' ' || c == 0x7f) return false;
   }
-  engine::URLParts parts;
-  return engine::ParseURL(text, &parts) &&
-         (parts.scheme == "http" || parts.scheme == "https") &&
-         !parts.host.empty();
+  return engine::IsHttpURL(text);
 }
 
 void LogBadValue(const std::string& file_name, const char* section,

@@ -1,6 +1,5 @@
 #include "kiosk/common/kiosk_window.h"
 
-#include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "kiosk/common/browser_registry.h"
@@ -21,16 +20,11 @@ namespace {
 // whose seat grab and session inhibitions make up the session here.
 constexpr int kAssessmentModeVersion = 3;
 
-engine::WindowHandle MainWindow() {
-  engine::RefPtr<engine::Browser> browser = GetMainBrowser();
-  return browser ? browser->GetHost()->GetWindowHandle() : nullptr;
-}
-
 // Runs once, when the permission check has passed.
 void SetUpKiosk() {
   ENGINE_REQUIRE_UI_THREAD();
   KioskPlatform& platform = GetKioskPlatform();
-  engine::WindowHandle window = MainWindow();
+  engine::WindowHandle window = WindowOf(GetMainBrowser());
   if (window) platform.GetWindowControl().EnterFullScreen(window);
   platform.InstallScreenLockMonitor();
   if (platform.IsAssessmentSessionAvailable()) {
@@ -56,7 +50,7 @@ void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {
 void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
   ENGINE_REQUIRE_UI_THREAD();
   KioskPlatform& platform = GetKioskPlatform();
-  if (engine::WindowHandle window = MainWindow()) {
+  if (engine::WindowHandle window = WindowOf(GetMainBrowser())) {
     platform.GetWindowControl().ExitFullScreen(window);
   }
   if (platform.IsAssessmentSessionAvailable()) {

@@ -1,6 +1,8 @@
 #ifndef KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
 #define KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
 
+#include "engine/browser.h"
+#include "engine/ref_counted.h"
 #include "engine/window_info.h"
 
 namespace kiosk {
@@ -27,6 +29,9 @@ class KioskWindowControl {
   // Removes every layer but the page.
   virtual void KeepOnlyPage(engine::WindowHandle window) = 0;
 };
+
+// `browser`'s top-level window; null for none or a windowless browser.
+engine::WindowHandle WindowOf(engine::RefPtr<engine::Browser> browser);
 
 }  // namespace kiosk
 

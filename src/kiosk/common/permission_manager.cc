@@ -5,6 +5,7 @@
 #include "engine/browser_host.h"
 #include "engine/thread.h"
 #include "kiosk/common/kiosk_platform.h"
+#include "kiosk/common/kiosk_window_control.h"
 #include "kiosk/common/permission_probes.h"
 #include "kiosk/common/permission_repairs.h"
 
@@ -12,8 +13,7 @@ namespace kiosk {
 
 void PermissionManager::CheckPermissions(
     engine::RefPtr<engine::Browser> browser, CompletionHandler handler) {
-  engine::WindowHandle window =
-      browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+  engine::WindowHandle window = WindowOf(browser);
   ShowPermissionCheckAlert(std::move(browser), window, std::move(handler));
 }
 

@@ -1,6 +1,5 @@
 #include "kiosk/common/screenshot_shield.h"
 
-#include "engine/browser_host.h"
 #include "engine/thread.h"
 #include "kiosk/common/kiosk_platform.h"
 #include "kiosk/common/kiosk_window_control.h"
@@ -25,8 +24,7 @@ bool IsPrintKey(const engine::KeyEvent& event) {
 bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
                        const engine::KeyEvent& event) {
   ENGINE_REQUIRE_UI_THREAD();
-  engine::WindowHandle window =
-      browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+  engine::WindowHandle window = WindowOf(browser);
   if (!window) return false;  // a windowless page shows nothing to cover
   KioskWindowControl& control = GetKioskPlatform().GetWindowControl();
   const bool screenshot_key =

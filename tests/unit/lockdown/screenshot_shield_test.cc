@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fake/fake_engine.h"
-#include "engine/thread.h"
 #include "lockdown_fixture.h"
-#include "support/fake_kiosk_platform.h"
 
 namespace kiosk {
 namespace {
@@ -106,17 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(ScreenshotShieldWindowlessTest, AWindowlessBrowserIsNeverCovered) {
-  engine::StartThreads();
-  test_support::FakeKioskPlatform platform;
-  engine::fake::FakeEngine engine;
+class ScreenshotShieldWindowlessTest : public LockdownFixture,
+                                       public testing::Test {};
+
+TEST_F(ScreenshotShieldWindowlessTest, AWindowlessBrowserIsNeverCovered) {
   engine::WindowInfo windowless;
   windowless.SetAsWindowless(nullptr);
   auto hidden =
-      engine.CreateBrowser(windowless, nullptr, "http://testmonitor/");
+      engine_.CreateBrowser(windowless, nullptr, "http://testmonitor/");
   EXPECT_FALSE(HandlePreKeyEvent(hidden, kThreeDown));
-  EXPECT_TRUE(platform.calls.empty());
-  engine::StopThreads();
+  EXPECT_TRUE(platform_.calls.empty());
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ struct Guard {
 
 void FreeGuard(gpointer guard) { delete static_cast<Guard*>(guard); }
 
+Guard* GuardOf(GtkWindow* window) {
+  return static_cast<Guard*>(g_object_get_data(G_OBJECT(window), kGuardKey));
+}
+
 GtkWindow* AsWindow(engine::WindowHandle window) {
   return GTK_IS_WINDOW(window) ? GTK_WINDOW(window) : nullptr;
 }
@@ -95,8 +99,7 @@ void LinuxKioskWindowControl::EnterFullScreen(engine::WindowHandle handle) {
     LOG(WARNING) << "No kiosk window to put in full screen";
     return;
   }
-  auto* guard =
-      static_cast<Guard*>(g_object_get_data(G_OBJECT(window), kGuardKey));
+  Guard* guard = GuardOf(window);
   if (!guard) {
     guard = new Guard;
     // Before the engine's own handler, which closes the browser.
@@ -117,8 +120,7 @@ void LinuxKioskWindowControl::ExitFullScreen(engine::WindowHandle handle) {
     LOG(WARNING) << "No kiosk window to take out of full screen";
     return;
   }
-  if (auto* guard =
-          static_cast<Guard*>(g_object_get_data(G_OBJECT(window), kGuardKey))) {
+  if (Guard* guard = GuardOf(window)) {
     // A destroyed window has lost its handlers already.
     for (gulong handler : {guard->delete_handler, guard->state_handler}) {
       if (g_signal_handler_is_connected(window, handler)) {
