@@ -26,14 +26,6 @@ std::string Base64Encode(const void* data, size_t size) {
   return result;
 }
 
-std::string Base64Decode(const std::string& text) {
-  gsize size = 0;
-  guchar* decoded = g_base64_decode(text.c_str(), &size);
-  std::string result(reinterpret_cast<const char*>(decoded), size);
-  g_free(decoded);
-  return result;
-}
-
 std::optional<std::string> Base64DecodeStrict(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
   size_t padding = 0;

@@ -9,8 +9,6 @@
 namespace engine {
 
 std::string Base64Encode(const void* data, size_t size);
-// Returns the decoded bytes; invalid characters are skipped, as GLib does.
-std::string Base64Decode(const std::string& text);
 // The bytes of canonical standard Base64 (RFC 4648 alphabet with "+" and
 // "/", "=" padding to a multiple of four characters, unused bits zero), or
 // nothing for any other text: no white space, no missing padding, no
