@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test unit e2e bench format clean
+.PHONY: all deps configure build run test unit e2e bench package format clean
 
 all: build
 
@@ -31,6 +31,13 @@ e2e: build
 
 bench: build
 	@./bench/run-benchmarks $(BUILD_DIR)
+
+# The package is the release build, without the run-time checks that the
+# test build keeps.
+RELEASE_DIR ?= build-release
+package: deps
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DLUMORA_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target package
 
 format:
 	@git ls-files '*.cc' '*.h' | xargs clang-format -i

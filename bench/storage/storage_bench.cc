@@ -35,7 +35,7 @@ constexpr int kOtherRuns = 2000;
 
 class DiscardingCallback : public engine::MessageRouterBrowserSide::Callback {
  public:
-  void Success(const std::string&) override {}
+  void Success(std::string) override {}
   void Failure(int error_code, const std::string& message) override {
     std::fprintf(stderr, "storage_bench: request failed: %d %s\n", error_code,
                  message.c_str());

@@ -6,8 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+
+#include "engine/journal_log.h"
 
 namespace engine {
 namespace {
@@ -24,6 +27,8 @@ LogHandler& Handler() {
 
 const char* SeverityName(LogSeverity severity) {
   switch (severity) {
+    case LOGSEVERITY_VERBOSE:
+      return "VERBOSE";
     case LOGSEVERITY_INFO:
       return "INFO";
     case LOGSEVERITY_WARNING:
@@ -76,29 +81,45 @@ std::string EscapeControlCharacters(const std::string& text) {
 
 }  // namespace
 
-LogMessage::LogMessage(const char* file, int line, LogSeverity severity)
-    : file_(file), line_(line), severity_(severity) {}
+LogMessage::LogMessage(const char* file, int line, const char* function,
+                       LogSeverity severity)
+    : file_(file), line_(line), function_(function), severity_(severity) {}
 
 LogMessage::~LogMessage() {
-  WriteLogEntry(file_, line_, severity_, stream_.str());
+  WriteLogEntry(file_, line_, function_, severity_, stream_.str());
   if (severity_ == LOGSEVERITY_FATAL) std::abort();
 }
 
-int GetVlogLevel() { return 0; }
+int GetVlogLevel() {
+  static const int level = [] {
+    const char* value = std::getenv(kVerboseLogVariable);
+    return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+  }();
+  return level;
+}
 
 void SetLogHandlerForTesting(LogHandler handler) {
   std::lock_guard<std::mutex> lock(HandlerMutex());
   Handler() = std::move(handler);
 }
 
-void WriteLogEntry(const char* file, int line, LogSeverity severity,
-                   const std::string& message) {
+void WriteLogEntry(const char* file, int line, const char* function,
+                   LogSeverity severity, const std::string& message) {
   {
     std::lock_guard<std::mutex> lock(HandlerMutex());
     if (Handler()) {
       Handler()(severity, BaseName(file), line, message);
-      return;
+      // A fatal entry is written below as well: the process ends with it,
+      // and a test's handler would hide why.
+      if (severity != LOGSEVERITY_FATAL) return;
     }
+  }
+  // Asked once: a process's standard error does not change its kind.
+  static const bool to_journal = IsStandardErrorJournal();
+  if (to_journal &&
+      WriteJournalEntry(JournalFields(severity, BaseName(file), line, function,
+                                      EscapeControlCharacters(message)))) {
+    return;
   }
   struct timeval tv;
   gettimeofday(&tv, nullptr);
@@ -106,11 +127,10 @@ void WriteLogEntry(const char* file, int line, LogSeverity severity,
   localtime_r(&tv.tv_sec, &local);
   char prefix[160];
   std::snprintf(prefix, sizeof(prefix),
-                "[%d:%ld:%02d%02d/%02d%02d%02d.%06ld:%s:%s(%d)] ",
-                ProcessId(), ThreadId(), local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<long>(tv.tv_usec), SeverityName(severity),
-                BaseName(file), line);
+                "[%d:%ld:%02d%02d/%02d%02d%02d.%06ld:%s:%s(%d)] ", ProcessId(),
+                ThreadId(), local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                local.tm_min, local.tm_sec, static_cast<long>(tv.tv_usec),
+                SeverityName(severity), BaseName(file), line);
   std::string entry = prefix + EscapeControlCharacters(message) + "\n";
   // One write per entry so that lines of concurrent threads never interleave.
   ssize_t ignored = write(STDERR_FILENO, entry.data(), entry.size());

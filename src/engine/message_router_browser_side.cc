@@ -25,13 +25,17 @@ class MessageRouterBrowserSide::QueryCallback : public Callback {
                 int64_t query_id)
       : router_(router), key_(key), query_id_(query_id) {}
 
-  void Success(const std::string& response) override {
+  void Success(std::string response) override {
     if (!CurrentlyOn(TID_UI)) {
       RefPtr<QueryCallback> self(this);
-      PostTask(TID_UI, [self, response] { self->Success(response); });
+      PostTask(TID_UI, [self, response = std::move(response)]() mutable {
+        self->Success(std::move(response));
+      });
       return;
     }
-    if (router_) router_->OnCallbackSuccess(key_, query_id_, response);
+    if (router_) {
+      router_->OnCallbackSuccess(key_, query_id_, std::move(response));
+    }
   }
 
   void Failure(int error_code, const std::string& error_message) override {
@@ -150,14 +154,18 @@ void MessageRouterBrowserSide::HandleQueryMessage(RefPtr<Browser> browser,
     LogDropped(query_message_name_, "id not positive");
     return;
   }
-  const std::string request = arguments.GetString(2);
-  if (request.size() > kMaxRequestBytes) {
-    LogDropped(query_message_name_, "request too long");
-    return;
-  }
   // Answering a duplicate would answer the page's earlier query instead.
   if (pending_.count(key)) {
     LogDropped(query_message_name_, "duplicate of a pending query");
+    return;
+  }
+  const std::string request = arguments.GetString(2);
+  if (request.size() > kMaxRequestBytes) {
+    LOG(WARNING) << "Refused a query of " << request.size()
+                 << " bytes from a web process: the limit is "
+                 << kMaxRequestBytes;
+    SendFailure(key, frame, kRequestTooLargeErrorCode,
+                kRequestTooLargeErrorMessage);
     return;
   }
 
@@ -216,11 +224,11 @@ void MessageRouterBrowserSide::HandleCancelMessage(RefPtr<Browser> browser,
 
 void MessageRouterBrowserSide::OnCallbackSuccess(const QueryKey& key,
                                                  int64_t query_id,
-                                                 const std::string& response) {
+                                                 std::string response) {
   ENGINE_REQUIRE_UI_THREAD();
   auto it = FindQuery(key, query_id);
   if (it == pending_.end()) return;
-  SendSuccess(key, it->second.frame, response);
+  SendSuccess(key, it->second.frame, std::move(response));
   if (!it->second.persistent) EndQuery(it);
 }
 
@@ -286,13 +294,13 @@ void MessageRouterBrowserSide::CancelQueriesOfBrowser(
 
 void MessageRouterBrowserSide::SendSuccess(const QueryKey& key,
                                            const RefPtr<Frame>& frame,
-                                           const std::string& response) {
+                                           std::string response) {
   auto message = ProcessMessage::Create(query_message_name_);
   RefPtr<ListValue> arguments = message->GetArgumentList();
   arguments->SetInt(0, key.context_id);
   arguments->SetInt(1, key.request_id);
   arguments->SetBool(2, true);
-  arguments->SetString(3, response);
+  arguments->SetString(3, std::move(response));
   SendReply(frame, std::move(message));
 }
 

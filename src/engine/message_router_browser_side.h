@@ -30,7 +30,8 @@ namespace engine {
 //   browser -> web process, QueryMessageName(), sent to the asking frame:
 //     [0] int context_id  [1] int request_id  [2] bool is_success
 //     then [3] string response, or [3] int error_code [4] string message
-// Ids are positive. Anything else from a web process is logged and dropped.
+// Ids are positive. Anything else from a web process is logged and dropped;
+// a well-formed query whose request is too long is logged and failed.
 //
 // Every method runs on the UI thread.
 class MessageRouterBrowserSide : public RefCounted {
@@ -39,9 +40,13 @@ class MessageRouterBrowserSide : public RefCounted {
   // by removing its handler.
   static constexpr int kCanceledErrorCode = -1;
   static constexpr char kCanceledErrorMessage[] = "The query has been canceled";
-  // Longer requests are dropped: no page query needs more, and handlers
-  // should not have to parse arbitrary amounts of untrusted text.
+  // Longer requests (UTF-8 bytes) are refused before any handler sees them:
+  // no page query needs more, and handlers should not have to parse
+  // arbitrary amounts of untrusted text. The page gets this failure, so
+  // that it does not wait for ever.
   static constexpr size_t kMaxRequestBytes = 64 * 1024 * 1024;
+  static constexpr int kRequestTooLargeErrorCode = 1102;
+  static constexpr char kRequestTooLargeErrorMessage[] = "Request too large";
 
   // The answer channel of one query; callable from any thread, answers are
   // carried to the UI thread. A non-persistent query takes one answer; a
@@ -49,7 +54,8 @@ class MessageRouterBrowserSide : public RefCounted {
   // has ended or was cancelled are ignored.
   class Callback : public RefCounted {
    public:
-    virtual void Success(const std::string& response) = 0;
+    // By value: answers of many megabytes are moved, never copied.
+    virtual void Success(std::string response) = 0;
     virtual void Failure(int error_code, const std::string& error_message) = 0;
   };
 
@@ -131,7 +137,7 @@ class MessageRouterBrowserSide : public RefCounted {
 
   // Answers from QueryCallback, on the UI thread.
   void OnCallbackSuccess(const QueryKey& key, int64_t query_id,
-                         const std::string& response);
+                         std::string response);
   void OnCallbackFailure(const QueryKey& key, int64_t query_id, int error_code,
                          const std::string& error_message);
 
@@ -145,7 +151,7 @@ class MessageRouterBrowserSide : public RefCounted {
   void CancelQueriesOfBrowser(const RefPtr<Browser>& browser);
 
   void SendSuccess(const QueryKey& key, const RefPtr<Frame>& frame,
-                   const std::string& response);
+                   std::string response);
   void SendFailure(const QueryKey& key, const RefPtr<Frame>& frame,
                    int error_code, const std::string& error_message);
   void SendReply(const RefPtr<Frame>& frame, RefPtr<ProcessMessage> message);

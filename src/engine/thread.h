@@ -1,9 +1,10 @@
 #ifndef ENGINE_THREAD_H_
 #define ENGINE_THREAD_H_
 
-#include <cassert>
 #include <cstdint>
 #include <functional>
+
+#include "engine/check.h"
 
 namespace engine {
 
@@ -34,9 +35,12 @@ void StopThreads();
 
 }  // namespace engine
 
-#define ENGINE_REQUIRE_UI_THREAD() assert(engine::CurrentlyOn(engine::TID_UI))
-#define ENGINE_REQUIRE_IO_THREAD() assert(engine::CurrentlyOn(engine::TID_IO))
+// The thread a function must run on; see ENGINE_CHECK.
+#define ENGINE_REQUIRE_UI_THREAD() \
+  ENGINE_CHECK(engine::CurrentlyOn(engine::TID_UI))
+#define ENGINE_REQUIRE_IO_THREAD() \
+  ENGINE_CHECK(engine::CurrentlyOn(engine::TID_IO))
 #define ENGINE_REQUIRE_FILE_THREAD() \
-  assert(engine::CurrentlyOn(engine::TID_FILE_BACKGROUND))
+  ENGINE_CHECK(engine::CurrentlyOn(engine::TID_FILE_BACKGROUND))
 
 #endif  // ENGINE_THREAD_H_

@@ -1,5 +1,7 @@
 #include "engine/values.h"
 
+#include <utility>
+
 namespace engine {
 
 ValueType ListValue::GetType(size_t index) const {
@@ -23,8 +25,9 @@ double ListValue::GetDouble(size_t index) const {
   return std::get<double>(values_[index]);
 }
 
-std::string ListValue::GetString(size_t index) const {
-  if (GetType(index) != VTYPE_STRING) return std::string();
+const std::string& ListValue::GetString(size_t index) const {
+  static const std::string kEmpty;
+  if (GetType(index) != VTYPE_STRING) return kEmpty;
   return std::get<std::string>(values_[index]);
 }
 
@@ -37,8 +40,8 @@ void ListValue::SetNull(size_t index) { Set(index, std::monostate()); }
 void ListValue::SetBool(size_t index, bool value) { Set(index, value); }
 void ListValue::SetInt(size_t index, int value) { Set(index, value); }
 void ListValue::SetDouble(size_t index, double value) { Set(index, value); }
-void ListValue::SetString(size_t index, const std::string& value) {
-  Set(index, value);
+void ListValue::SetString(size_t index, std::string value) {
+  Set(index, std::move(value));
 }
 
 }  // namespace engine

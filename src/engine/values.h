@@ -30,13 +30,14 @@ class ListValue : public RefCounted {
   bool GetBool(size_t index) const;
   int GetInt(size_t index) const;
   double GetDouble(size_t index) const;
-  std::string GetString(size_t index) const;
+  // Valid until the entry changes or the list goes.
+  const std::string& GetString(size_t index) const;
 
   void SetNull(size_t index);
   void SetBool(size_t index, bool value);
   void SetInt(size_t index, int value);
   void SetDouble(size_t index, double value);
-  void SetString(size_t index, const std::string& value);
+  void SetString(size_t index, std::string value);
 
  private:
   using Value = std::variant<std::monostate, bool, int, double, std::string>;

@@ -14,4 +14,8 @@ engine::Settings CreateBrowserProcessAppSettings() {
   return kiosk::CreateKioskBrowserProcessAppSettings();
 }
 
+std::vector<CommandLineFlag> GetProgramCommandLineFlags() {
+  return kiosk::GetKioskCommandLineFlags();
+}
+
 }  // namespace shared

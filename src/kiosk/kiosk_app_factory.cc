@@ -23,4 +23,8 @@ engine::Settings CreateKioskBrowserProcessAppSettings() {
   return settings;
 }
 
+std::vector<shared::CommandLineFlag> GetKioskCommandLineFlags() {
+  return {{kClearCacheFlag, "Clear the web cache before starting"}};
+}
+
 }  // namespace kiosk

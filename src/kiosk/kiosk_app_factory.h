@@ -1,10 +1,13 @@
 #ifndef KIOSK_KIOSK_APP_FACTORY_H_
 #define KIOSK_KIOSK_APP_FACTORY_H_
 
+#include <vector>
+
 #include "engine/app.h"
 #include "engine/engine.h"
 #include "engine/main_args.h"
 #include "kiosk/message_handlers/message_handler_set.h"
+#include "shared/command_line_flag.h"
 
 namespace kiosk {
 
@@ -16,6 +19,9 @@ engine::RefPtr<engine::App> CreateKioskBrowserProcessApp(
 
 // The engine settings of the kiosk.
 engine::Settings CreateKioskBrowserProcessAppSettings();
+
+// The kiosk's command-line flags: kClearCacheFlag.
+std::vector<shared::CommandLineFlag> GetKioskCommandLineFlags();
 
 }  // namespace kiosk
 

@@ -1,5 +1,6 @@
 #include "shared/bundle_paths.h"
 
+#include "bundle_layout.h"
 #include "engine/executable_path.h"
 
 namespace shared {
@@ -15,10 +16,13 @@ std::string GetExecutableDir() { return engine::GetExecutableDir(); }
 std::string GetBundleDir() { return GetExecutableDir() + "/.."; }
 
 bool GetResourceDir(std::string& dir) {
-  dir = ResourceDirForTesting().empty() ? GetExecutableDir() + "/../share/lumora"
-                                        : ResourceDirForTesting();
+  dir = ResourceDirForTesting().empty()
+            ? GetBundleDir() + "/" LUMORA_RESOURCE_SUBDIR
+            : ResourceDirForTesting();
   return true;
 }
+
+std::string GetIconPath() { return GetBundleDir() + "/" LUMORA_ICON_SUBPATH; }
 
 void SetResourceDirForTesting(const std::string& dir) {
   ResourceDirForTesting() = dir;

@@ -9,9 +9,12 @@ namespace shared {
 std::string GetExecutableDir();
 // The bundle's top directory: the executable's directory joined with "..".
 std::string GetBundleDir();
-// Sets `dir` to the bundle's resource directory (the executable's
-// directory joined with "../share/lumora"); always true.
+// Sets `dir` to the bundle's resource directory (the bundle's top joined
+// with the build's data folder, "share/lumora" by default); always true.
 bool GetResourceDir(std::string& dir);
+// The application's icon (SVG) in the bundle's hicolor theme folder, where
+// the installed tree has it too.
+std::string GetIconPath();
 // Serves resources from `dir` instead; empty restores the bundle's.
 void SetResourceDirForTesting(const std::string& dir);
 

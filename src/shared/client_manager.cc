@@ -1,8 +1,7 @@
 #include "shared/client_manager.h"
 
-#include <cassert>
-
 #include "engine/browser_host.h"
+#include "engine/check.h"
 #include "engine/engine.h"
 #include "engine/thread.h"
 
@@ -12,7 +11,7 @@ ClientManager* g_manager = nullptr;
 }  // namespace
 
 ClientManager::ClientManager() {
-  assert(!g_manager);
+  ENGINE_CHECK(!g_manager);
   g_manager = this;
 }
 

@@ -3,8 +3,10 @@
 
 namespace shared {
 
-// The whole life of the browser process: 0 after a normal close, 1 when the
-// engine cannot start.
+// The whole life of the browser process: 0 after a normal close, after
+// answering --help or --version and after handing over to the instance
+// already running in the session; 1 when the engine cannot start;
+// kExitUsage for a command line it refuses.
 int main(int argc, char* argv[]);
 
 }  // namespace shared

@@ -6,8 +6,12 @@ namespace {
 // Stands in before a platform is installed (unit tests without a desktop).
 class NoShellPlatform : public ShellPlatform {
  public:
+  std::optional<int> HandleCommandLine(
+      int, char*[], const std::vector<CommandLineFlag>&) override {
+    return std::nullopt;
+  }
   void CreateApplication() override {}
-  bool RegisterApplication() override { return true; }
+  int RunApplication(const std::function<int()>& run) override { return run(); }
   void AddBrowserWindow(engine::WindowHandle) override {}
   void SetWindowTitle(engine::WindowHandle, const std::string&) override {}
   void ReleaseApplication() override {}

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   snapsweep::InstallLogWriter();
   if (argc < 2) {
     const char* program = argc > 0 ? argv[0] : "snapsweep";
-    snapsweep::LogMessage("Usage: %s <bundle-identifier>", program);
-    snapsweep::LogMessage("Example: %s com.apple.Safari", program);
+    SWEEP_LOG_MESSAGE("Usage: %s <bundle-identifier>", program);
+    SWEEP_LOG_MESSAGE("Example: %s com.apple.Safari", program);
     return 1;
   }
   g_autoptr(GMainLoop) loop = g_main_loop_new(nullptr, FALSE);

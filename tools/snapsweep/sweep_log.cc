@@ -44,30 +44,23 @@ GLogWriterOutput WriteLogEntry(GLogLevelFlags level, const GLogField* fields,
   return G_LOG_WRITER_HANDLED;
 }
 
-void LogAt(GLogLevelFlags level, const char* format, va_list args) {
-  g_autofree char* message = g_strdup_vprintf(format, args);
-  g_log_structured(G_LOG_DOMAIN, level, "SYSLOG_IDENTIFIER", "snapsweep",
-                   "MESSAGE", "%s", message);
-}
-
 }  // namespace
 
 void InstallLogWriter() {
   g_log_set_writer_func(WriteLogEntry, nullptr, nullptr);
 }
 
-void LogMessage(const char* format, ...) {
+void LogAt(GLogLevelFlags level, const char* file, int line,
+           const char* function, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  LogAt(G_LOG_LEVEL_MESSAGE, format, args);
+  g_autofree char* message = g_strdup_vprintf(format, args);
   va_end(args);
-}
-
-void LogWarning(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  LogAt(G_LOG_LEVEL_WARNING, format, args);
-  va_end(args);
+  g_autofree char* base_name = g_path_get_basename(file);
+  g_autofree char* line_text = g_strdup_printf("%d", line);
+  g_log_structured(G_LOG_DOMAIN, level, "SYSLOG_IDENTIFIER", "snapsweep",
+                   "CODE_FILE", base_name, "CODE_LINE", line_text, "CODE_FUNC",
+                   function, "MESSAGE", "%s", message);
 }
 
 }  // namespace snapsweep

@@ -10,12 +10,21 @@ namespace snapsweep {
 // error as "<local time> snapsweep[<pid>]: <message>". Call once, first.
 void InstallLogWriter();
 
-// One line of the program's progress.
-void LogMessage(const char* format, ...) G_GNUC_PRINTF(1, 2);
-
-// One line about something that kept the program from doing its work.
-void LogWarning(const char* format, ...) G_GNUC_PRINTF(1, 2);
+// One entry at `level` with its source location, which the journal keeps
+// as CODE_FILE, CODE_LINE and CODE_FUNC, as the kiosk's entries have them.
+void LogAt(GLogLevelFlags level, const char* file, int line,
+           const char* function, const char* format, ...) G_GNUC_PRINTF(5, 6);
 
 }  // namespace snapsweep
+
+// One line of the program's progress (a notice in the journal).
+#define SWEEP_LOG_MESSAGE(...)                                         \
+  snapsweep::LogAt(G_LOG_LEVEL_MESSAGE, __FILE__, __LINE__, G_STRFUNC, \
+                   __VA_ARGS__)
+
+// One line about something that kept the program from doing its work.
+#define SWEEP_LOG_WARNING(...)                                         \
+  snapsweep::LogAt(G_LOG_LEVEL_WARNING, __FILE__, __LINE__, G_STRFUNC, \
+                   __VA_ARGS__)
 
 #endif  // TOOLS_SNAPSWEEP_SWEEP_LOG_H_

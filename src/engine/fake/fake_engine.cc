@@ -1,7 +1,6 @@
 #include "engine/fake/fake_engine.h"
 
-#include <cassert>
-
+#include "engine/check.h"
 #include "engine/command_line.h"
 
 namespace engine {
@@ -11,7 +10,7 @@ FakeEngine* g_engine = nullptr;
 }  // namespace
 
 FakeEngine::FakeEngine() {
-  assert(!g_engine);
+  ENGINE_CHECK(!g_engine);
   g_engine = this;
   SetBackend(this);
 }

@@ -13,9 +13,8 @@ namespace webkit {
 namespace {
 
 void FinishWithError(WebKitURISchemeRequest* request, const char* message) {
-  GError* error = g_error_new_literal(WEBKIT_NETWORK_ERROR,
-                                      WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST,
-                                      message);
+  GError* error = g_error_new_literal(
+      WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST, message);
   webkit_uri_scheme_request_finish_error(request, error);
   g_error_free(error);
 }
@@ -42,6 +41,7 @@ void FinishWithBody(WebKitURISchemeRequest* request, int status,
 // on the IO thread (the answer may have changed since the web process
 // asked), then the body is handed back here.
 void OnInternalRequest(WebKitURISchemeRequest* request, gpointer) {
+  ENGINE_REQUIRE_UI_THREAD();
   std::optional<std::string> url =
       FromInternalUrl(webkit_uri_scheme_request_get_uri(request));
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);

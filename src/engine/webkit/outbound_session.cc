@@ -67,6 +67,7 @@ class SoupURLRequest : public URLRequest {
   }
 
   static void OnSent(GObject* source, GAsyncResult* result, gpointer data) {
+    ENGINE_REQUIRE_IO_THREAD();
     RefPtr<SoupURLRequest> self(static_cast<SoupURLRequest*>(data));
     self->Release();
     GError* error = nullptr;
@@ -111,6 +112,7 @@ class SoupURLRequest : public URLRequest {
   }
 
   static void OnRead(GObject* source, GAsyncResult* result, gpointer data) {
+    ENGINE_REQUIRE_IO_THREAD();
     RefPtr<SoupURLRequest> self(static_cast<SoupURLRequest*>(data));
     self->Release();
     GError* error = nullptr;

@@ -1,7 +1,15 @@
 #include "engine/webkit/process_message_codec.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "engine/logging.h"
+#include "engine/utf8.h"
 
 namespace engine {
 namespace webkit {
@@ -10,6 +18,11 @@ namespace {
 // Sane bounds for messages from a web process.
 constexpr size_t kMaxArguments = 64;
 constexpr size_t kMaxNameLength = 256;
+constexpr size_t kMaxSharedStringBytes = 512 * 1024 * 1024;
+
+// Strings from this size on travel in a memory file beside the message:
+// WebKit would copy them twice more on each side.
+constexpr size_t kSharedStringBytes = 256 * 1024;
 
 enum Tag : uint8_t {
   kNull = 0,
@@ -17,6 +30,7 @@ enum Tag : uint8_t {
   kInt = 2,
   kDouble = 3,
   kString = 4,
+  kSharedString = 5,
 };
 
 template <typename T>
@@ -24,18 +38,52 @@ void Append(std::string* out, T value) {
   out->append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
-// UTF-8 that may hold NUL characters, as page strings may.
-bool IsUtf8(const char* text, size_t length) {
-  const char* end = text + length;
-  const char* invalid = nullptr;
-  while (!g_utf8_validate_len(text, end - text, &invalid)) {
-    if (*invalid != '\0') return false;
-    text = invalid + 1;
+// The index of a memory file holding `text` in `fds`; -1 when it cannot be
+// made, and the string goes inline.
+int ShareString(const std::string& text, GUnixFDList** fds) {
+  const int fd = memfd_create("lumora-message", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t count =
+        write(fd, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    written += static_cast<size_t>(count);
+  }
+  int index = -1;
+  if (written == text.size()) {
+    if (!*fds) *fds = g_unix_fd_list_new();
+    index = g_unix_fd_list_append(*fds, fd, nullptr);
+  } else {
+    LOG(WARNING) << "Cannot share a string of " << text.size() << " bytes";
+  }
+  close(fd);
+  return index;
+}
+
+// Exactly `length` bytes of the memory file, read rather than mapped: a
+// sender that truncates it afterwards cannot fault this process.
+bool ReadSharedString(int fd, size_t length, std::string* value) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 ||
+      static_cast<size_t>(status.st_size) != length) {
+    return false;
+  }
+  value->resize(length);
+  size_t done = 0;
+  while (done < length) {
+    const ssize_t count = pread(fd, value->data() + done, length - done,
+                                static_cast<off_t>(done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<size_t>(count);
   }
   return true;
 }
 
-void EncodeValue(const ListValue& list, size_t index, std::string* out) {
+void EncodeValue(const ListValue& list, size_t index, GUnixFDList** fds,
+                 std::string* out) {
   switch (list.GetType(index)) {
     case VTYPE_BOOL:
       Append<uint8_t>(out, kBool);
@@ -50,12 +98,20 @@ void EncodeValue(const ListValue& list, size_t index, std::string* out) {
       Append<double>(out, list.GetDouble(index));
       return;
     case VTYPE_STRING: {
-      std::string text = list.GetString(index);
+      const std::string& given = list.GetString(index);
       // The receiver refuses anything else, which would lose the message.
-      if (!IsUtf8(text.data(), text.size())) {
-        gchar* valid = g_utf8_make_valid(text.data(), text.size());
-        text = valid;
-        g_free(valid);
+      std::string replaced;
+      const bool valid = IsUtf8(given.data(), given.size());
+      if (!valid) replaced = MakeUtf8(given);
+      const std::string& text = valid ? given : replaced;
+      if (text.size() >= kSharedStringBytes) {
+        const int fd_index = ShareString(text, fds);
+        if (fd_index >= 0) {
+          Append<uint8_t>(out, kSharedString);
+          Append<uint32_t>(out, static_cast<uint32_t>(fd_index));
+          Append<uint64_t>(out, text.size());
+          return;
+        }
       }
       Append<uint8_t>(out, kString);
       Append<uint32_t>(out, static_cast<uint32_t>(text.size()));
@@ -110,7 +166,23 @@ class Reader {
   size_t left_;
 };
 
-bool DecodeValue(Reader* reader, size_t index, ListValue* list) {
+bool DecodeSharedString(Reader* reader, GUnixFDList* fds, std::string* value) {
+  uint32_t fd_index = 0;
+  uint64_t length = 0;
+  if (!reader->Read(&fd_index) || !reader->Read(&length) || !fds ||
+      length > kMaxSharedStringBytes ||
+      fd_index >= static_cast<uint32_t>(g_unix_fd_list_get_length(fds))) {
+    return false;
+  }
+  const int fd = g_unix_fd_list_get(fds, static_cast<int>(fd_index), nullptr);
+  if (fd < 0) return false;
+  const bool read = ReadSharedString(fd, length, value);
+  close(fd);
+  return read && IsUtf8(value->data(), value->size());
+}
+
+bool DecodeValue(Reader* reader, GUnixFDList* fds, size_t index,
+                 ListValue* list) {
   uint8_t tag = 0;
   if (!reader->Read(&tag)) return false;
   switch (tag) {
@@ -138,7 +210,13 @@ bool DecodeValue(Reader* reader, size_t index, ListValue* list) {
     case kString: {
       std::string value;
       if (!reader->ReadString(&value)) return false;
-      list->SetString(index, value);
+      list->SetString(index, std::move(value));
+      return true;
+    }
+    case kSharedString: {
+      std::string value;
+      if (!DecodeSharedString(reader, fds, &value)) return false;
+      list->SetString(index, std::move(value));
       return true;
     }
   }
@@ -148,20 +226,22 @@ bool DecodeValue(Reader* reader, size_t index, ListValue* list) {
 }  // namespace
 
 GVariant* EncodeProcessMessageParameters(const FrameAddress& frame,
-                                         const ProcessMessage& message) {
+                                         const ProcessMessage& message,
+                                         GUnixFDList** fds) {
+  *fds = nullptr;
   std::string buffer;
   Append<int64_t>(&buffer, frame.frame_id);
   Append<uint8_t>(&buffer, frame.is_main ? 1 : 0);
   RefPtr<ListValue> list = message.GetArgumentList();
   for (size_t i = 0; i < list->GetSize(); ++i) {
-    EncodeValue(*list, i, &buffer);
+    EncodeValue(*list, i, fds, &buffer);
   }
   return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, buffer.data(),
                                    buffer.size(), 1);
 }
 
 bool DecodeProcessMessage(const char* name, GVariant* parameters,
-                          FrameAddress* frame,
+                          GUnixFDList* fds, FrameAddress* frame,
                           RefPtr<ProcessMessage>* message) {
   if (!name || !*name || std::strlen(name) > kMaxNameLength || !parameters ||
       !g_variant_is_of_type(parameters, G_VARIANT_TYPE_BYTESTRING)) {
@@ -178,7 +258,8 @@ bool DecodeProcessMessage(const char* name, GVariant* parameters,
   auto decoded = ProcessMessage::Create(name);
   RefPtr<ListValue> list = decoded->GetArgumentList();
   for (size_t index = 0; !reader.AtEnd(); ++index) {
-    if (index == kMaxArguments || !DecodeValue(&reader, index, list.get())) {
+    if (index == kMaxArguments ||
+        !DecodeValue(&reader, fds, index, list.get())) {
       return false;
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/logging.h"
+#include "engine/thread.h"
 #include "engine/url.h"
 
 namespace engine {
@@ -17,12 +18,14 @@ std::string OriginOf(WebKitWebView* view) {
 }
 
 void OnDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+  ENGINE_REQUIRE_UI_THREAD();
   LOG(WARNING) << "Download refused: "
                << OriginOf(webkit_download_get_web_view(download));
   webkit_download_cancel(download);
 }
 
 gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation*, gpointer) {
+  ENGINE_REQUIRE_UI_THREAD();
   LOG(WARNING) << "Printing refused: " << OriginOf(view);
   return TRUE;
 }

@@ -35,6 +35,7 @@ void CloseConnection(Connection* c) {
 void IOT_ReadNextLine(Connection* c);
 
 void IOT_OnLine(GObject* source, GAsyncResult* result, gpointer data) {
+  ENGINE_REQUIRE_IO_THREAD();
   auto* c = static_cast<Connection*>(data);
   gsize length = 0;
   GError* error = nullptr;
@@ -65,6 +66,7 @@ void IOT_OnLine(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void IOT_ReadNextLine(Connection* c) {
+  ENGINE_REQUIRE_IO_THREAD();
   g_data_input_stream_read_line_async(c->input, G_PRIORITY_DEFAULT, nullptr,
                                       IOT_OnLine, c);
 }
@@ -86,7 +88,8 @@ std::unique_ptr<RouteService> RouteService::Start() {
 
   std::promise<bool> listening;
   RouteService* raw = service.get();
-  PostTask(TID_IO, [raw, &listening] { listening.set_value(raw->IOT_Listen()); });
+  PostTask(TID_IO,
+           [raw, &listening] { listening.set_value(raw->IOT_Listen()); });
   if (!listening.get_future().get()) return nullptr;
   return service;
 }
@@ -134,21 +137,20 @@ void RouteService::IOT_Stop() {
 gboolean RouteService::IOT_OnIncoming(GSocketService*,
                                       GSocketConnection* connection, GObject*,
                                       gpointer self) {
+  ENGINE_REQUIRE_IO_THREAD();
   GSocket* socket = g_socket_connection_get_socket(connection);
   GCredentials* credentials = g_socket_get_credentials(socket, nullptr);
-  bool same_user =
-      credentials &&
-      g_credentials_get_unix_user(credentials, nullptr) == getuid();
+  bool same_user = credentials && g_credentials_get_unix_user(
+                                      credentials, nullptr) == getuid();
   if (credentials) g_object_unref(credentials);
   if (!same_user) {
     LOG(WARNING) << "Refused a routing connection from another user";
     return TRUE;
   }
-  auto* c = new Connection{
-      static_cast<RouteService*>(self),
-      G_SOCKET_CONNECTION(g_object_ref(connection)),
-      g_data_input_stream_new(
-          g_io_stream_get_input_stream(G_IO_STREAM(connection)))};
+  auto* c = new Connection{static_cast<RouteService*>(self),
+                           G_SOCKET_CONNECTION(g_object_ref(connection)),
+                           g_data_input_stream_new(g_io_stream_get_input_stream(
+                               G_IO_STREAM(connection)))};
   // Bounds a line, so that a web process cannot make us buffer without end.
   g_buffered_input_stream_set_buffer_size(G_BUFFERED_INPUT_STREAM(c->input),
                                           64 * 1024);
@@ -240,6 +242,7 @@ RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<WebKitBrowser> browser,
 }
 
 std::string IOT_ReadBody(ResourceHandler* handler) {
+  ENGINE_REQUIRE_IO_THREAD();
   std::string body;
   char buffer[16384];
   for (size_t n; (n = handler->ReadResponse(buffer, sizeof(buffer))) > 0;) {

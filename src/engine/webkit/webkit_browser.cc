@@ -136,9 +136,12 @@ void WebKitBrowser::SendToPage(const FrameAddress& address,
                                RefPtr<ProcessMessage> message) {
   ENGINE_REQUIRE_UI_THREAD();
   if (!view_ || !message) return;
-  GVariant* parameters = EncodeProcessMessageParameters(address, *message);
-  WebKitUserMessage* user_message =
-      webkit_user_message_new(message->GetName().c_str(), parameters);
+  GUnixFDList* fds = nullptr;
+  GVariant* parameters =
+      EncodeProcessMessageParameters(address, *message, &fds);
+  WebKitUserMessage* user_message = webkit_user_message_new_with_fd_list(
+      message->GetName().c_str(), parameters, fds);
+  g_clear_object(&fds);
   webkit_web_view_send_message_to_page(view_, user_message, nullptr, nullptr,
                                        nullptr);
 }
@@ -221,6 +224,7 @@ void WebKitBrowser::ReportSubframeLoadError(const std::string& url,
 
 void WebKitBrowser::OnTitleNotify(WebKitWebView* view, GParamSpec*,
                                   gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   if (DisplayHandler* handler = self->client_->GetDisplayHandler()) {
     const gchar* title = webkit_web_view_get_title(view);
@@ -230,6 +234,7 @@ void WebKitBrowser::OnTitleNotify(WebKitWebView* view, GParamSpec*,
 
 void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
                                   gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   const gchar* uri = webkit_web_view_get_uri(view);
   std::string url = uri ? uri : "";
@@ -249,12 +254,17 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   }
 }
 
-gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
+gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
                                      const gchar* uri, GError* error,
                                      gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   std::string url = uri ? uri : "";
-  if (self->IsAwaitingSubstitute(url)) {
+  // A cancelled server redirect fails without a URL; the view shows the
+  // redirect's target by then.
+  const gchar* view_uri = webkit_web_view_get_uri(view);
+  if (self->IsAwaitingSubstitute(url) ||
+      (url.empty() && view_uri && self->IsAwaitingSubstitute(view_uri))) {
     return TRUE;  // our own cancel: the substitute is on its way
   }
   std::string text = error ? error->message : "";
@@ -270,6 +280,7 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
 gboolean WebKitBrowser::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
                                       GdkEvent* event, WebKitHitTestResult* hit,
                                       gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   ContextMenuHandler* handler = self->client_->GetContextMenuHandler();
   if (!handler) return FALSE;
@@ -289,6 +300,7 @@ gboolean WebKitBrowser::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
 
 gboolean WebKitBrowser::OnKeyEvent(GtkWidget*, GdkEventKey* event,
                                    gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   KeyboardHandler* handler = self->client_->GetKeyboardHandler();
   if (!handler) return FALSE;
@@ -299,10 +311,12 @@ gboolean WebKitBrowser::OnKeyEvent(GtkWidget*, GdkEventKey* event,
 }
 
 void WebKitBrowser::OnClose(WebKitWebView*, gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   Self(data)->FinishClose();
 }
 
 gboolean WebKitBrowser::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   // The window's own close button closes the browser like a close request.
   Self(data)->CloseBrowser(false);
   return TRUE;
@@ -310,6 +324,7 @@ gboolean WebKitBrowser::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
 
 void WebKitBrowser::OnWebProcessTerminated(
     WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   self->InvalidateSubframes();
   LOG(WARNING) << "Web process of browser " << self->id_ << " ended";
@@ -327,13 +342,14 @@ void WebKitBrowser::OnWebProcessTerminated(
 gboolean WebKitBrowser::OnUserMessage(WebKitWebView*,
                                       WebKitUserMessage* user_message,
                                       gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   FrameAddress address;
   RefPtr<ProcessMessage> message;
   const char* name = webkit_user_message_get_name(user_message);
-  if (!DecodeProcessMessage(name,
-                            webkit_user_message_get_parameters(user_message),
-                            &address, &message)) {
+  if (!DecodeProcessMessage(
+          name, webkit_user_message_get_parameters(user_message),
+          webkit_user_message_get_fd_list(user_message), &address, &message)) {
     LOG(WARNING) << "Dropped a malformed message from a web process";
     return TRUE;
   }
@@ -349,6 +365,7 @@ gboolean WebKitBrowser::OnUserMessage(WebKitWebView*,
 gboolean WebKitBrowser::OnPermissionRequest(WebKitWebView*,
                                             WebKitPermissionRequest* request,
                                             gpointer) {
+  ENGINE_REQUIRE_UI_THREAD();
   EngineState* state = GetEngineState();
   if (state && state->grant_media_requests &&
       WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
@@ -361,6 +378,7 @@ gboolean WebKitBrowser::OnPermissionRequest(WebKitWebView*,
 void WebKitBrowser::OnResourceLoadStarted(WebKitWebView*,
                                           WebKitWebResource* resource,
                                           WebKitURIRequest*, gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   // Whether the resource is a subframe's document is known for sure only
   // once its request has been routed, so it is asked when it fails.
   g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), data);
@@ -368,6 +386,7 @@ void WebKitBrowser::OnResourceLoadStarted(WebKitWebView*,
 
 void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource, GError* error,
                                      gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   EngineState* state = GetEngineState();
   const gchar* uri = webkit_web_resource_get_uri(resource);
@@ -378,6 +397,7 @@ void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource, GError* error,
 }
 
 gboolean WebKitBrowser::OnDamage(GtkWidget* window, GdkEvent*, gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   RenderHandler* handler = self->client_->GetRenderHandler();
   cairo_surface_t* surface =

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bundle_layout.h"
 #include "engine/backend.h"
 #include "engine/command_line.h"
 #include "engine/executable_path.h"
@@ -62,7 +63,7 @@ WebKitWebContext* CreateContext(const Settings& settings,
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   webkit_web_context_add_path_to_sandbox(
       context, route_service.socket_dir().c_str(), FALSE);
-  std::string extensions_dir = GetExecutableDir() + "/../lib/lumora";
+  std::string extensions_dir = GetExecutableDir() + "/../" LUMORA_HELPER_SUBDIR;
   webkit_web_context_set_web_extensions_directory(context,
                                                   extensions_dir.c_str());
   webkit_web_context_set_web_extensions_initialization_user_data(

@@ -1,6 +1,8 @@
 #include "kiosk/common/json_message_handler.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/logging.h"
 
@@ -29,6 +31,9 @@ json ParseParameters(const std::string& text) {
 }
 
 }  // namespace
+
+JsonMessageHandler::JsonMessageHandler(std::vector<std::string> request_names)
+    : request_names_(std::move(request_names)) {}
 
 bool JsonMessageHandler::IsInteger(const json& value) {
   return value.is_number_integer();
@@ -63,6 +68,12 @@ bool JsonMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
                                  engine::RefPtr<Callback> callback) {
   const size_t separator = request.find(':');
   const std::string name = request.substr(0, separator);
+  // A NUL is no part of any request, and whatever reads only up to it (the
+  // JSON parser among them) would take a cut text for the whole.
+  if (request.find('\0') != std::string::npos) {
+    return OnFailure(name, "Unable to parse parameter: " + request, callback,
+                     kInvalidParameterCode);
+  }
   // The router cannot handle errors: whatever a subclass throws ends the
   // query here.
   try {
@@ -75,8 +86,10 @@ bool JsonMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
                          callback, kInvalidParameterCode);
       }
     }
-    if (!OnQuery(browser, frame, query_id, request, name, params, persistent,
-                 callback)) {
+    const bool listed = std::find(request_names_.begin(), request_names_.end(),
+                                  name) != request_names_.end();
+    if (!listed || !OnQuery(browser, frame, query_id, request, name, params,
+                            persistent, callback)) {
       return false;
     }
     VLOG(0) << "Handled message: " << (DoLogParameters(name) ? request : name);

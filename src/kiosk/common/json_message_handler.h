@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/message_router_browser_side.h"
 
@@ -11,10 +12,16 @@ namespace kiosk {
 
 // Base of the page-query handlers that take requests of the form
 // NAME[:JSON]. It splits and parses the request, answers unparsable
-// parameters itself and logs the requests that a subclass handled.
+// parameters itself, offers a subclass only the names it lists and logs the
+// requests that a subclass handled.
 class JsonMessageHandler : public engine::MessageRouterBrowserSide::Handler {
  public:
   using Callback = engine::MessageRouterBrowserSide::Callback;
+
+  // `request_names`: the exact names this handler answers. Every other name
+  // is declined before the subclass sees it, so the list is the handler's
+  // whole page API.
+  explicit JsonMessageHandler(std::vector<std::string> request_names);
 
   // The failure code of unparsable or ill-typed parameters.
   static constexpr int kInvalidParameterCode = 1101;
@@ -44,10 +51,14 @@ class JsonMessageHandler : public engine::MessageRouterBrowserSide::Handler {
                const std::string& request, bool persistent,
                engine::RefPtr<Callback> callback) final;
 
-  // The subclass's operation. Returns false, leaving `callback` alone, for
-  // names it does not own; otherwise answers through `callback` (now or
-  // later, from any thread) and returns true. `params` is null when the
-  // request had no parameters.
+  const std::vector<std::string>& request_names() const {
+    return request_names_;
+  }
+
+  // The subclass's operation, for the names of request_names() only. Returns
+  // false, leaving `callback` alone, for names it does not own; otherwise
+  // answers through `callback` (now or later, from any thread) and returns
+  // true. `params` is null when the request had no parameters.
   virtual bool OnQuery(engine::RefPtr<engine::Browser> browser,
                        engine::RefPtr<engine::Frame> frame, int64_t query_id,
                        const std::string& request, const std::string& name,
@@ -64,6 +75,9 @@ class JsonMessageHandler : public engine::MessageRouterBrowserSide::Handler {
   // returns true.
   bool OnInvalidParameter(const std::string& name, const nlohmann::json& params,
                           engine::RefPtr<Callback> callback, int32_t code);
+
+ private:
+  const std::vector<std::string> request_names_;
 };
 
 }  // namespace kiosk

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "bundle_layout.h"
 #include "engine/logging.h"
 #include "kiosk/common/detached_process.h"
 #include "kiosk/common/kiosk_lifecycle.h"
@@ -16,7 +17,7 @@ bool Restart(bool clear_cache) {
 
 std::vector<std::string> GetRelaunchCommand(const std::string& bundle_dir,
                                             int pid, bool clear_cache) {
-  return {bundle_dir + "/libexec/lumora/relaunch", bundle_dir,
+  return {bundle_dir + "/" LUMORA_TOOL_SUBDIR "/relaunch", bundle_dir,
           std::to_string(pid), clear_cache ? kClearCacheFlag : ""};
 }
 

@@ -1,5 +1,6 @@
 #include "kiosk/common/screenshot_remover.h"
 
+#include "bundle_layout.h"
 #include "kiosk/common/detached_process.h"
 #include "shared/app_constants.h"
 
@@ -7,7 +8,8 @@ namespace kiosk {
 
 std::vector<std::string> GetScreenshotRemoverCommand(
     const std::string& bundle_dir) {
-  return {bundle_dir + "/libexec/lumora/snapsweep", shared::kApplicationId};
+  return {bundle_dir + "/" LUMORA_TOOL_SUBDIR "/snapsweep",
+          shared::kApplicationId};
 }
 
 bool StartScreenshotRemover(const std::string& bundle_dir) {

@@ -1,13 +1,12 @@
 #include "kiosk/common/test_monitor_request_handler.h"
 
-#include <glib.h>
-
 #include <memory>
 #include <utility>
 
 #include "engine/request.h"
 #include "engine/thread.h"
 #include "engine/url.h"
+#include "engine/utf8.h"
 #include "kiosk/common/url_request_client.h"
 #include "kiosk/common/url_request_with_cookies.h"
 
@@ -35,14 +34,8 @@ void TestMonitorRequestHandler::URLRequestComplete(
     engine::RefPtr<engine::URLRequest> request, std::string body) {
   // The page gets text: bytes that are not UTF-8 become U+FFFD, as any
   // conversion to a script string would make them.
-  if (!g_utf8_validate(body.data(), static_cast<gssize>(body.size()),
-                       nullptr)) {
-    gchar* valid =
-        g_utf8_make_valid(body.data(), static_cast<gssize>(body.size()));
-    body = valid;
-    g_free(valid);
-  }
-  callback_->Success(body);
+  body = engine::MakeUtf8(std::move(body));
+  callback_->Success(std::move(body));
 }
 
 void TestMonitorRequestHandler::URLRequestFailure(

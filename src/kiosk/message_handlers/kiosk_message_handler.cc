@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app_version.h"
 #include "engine/browser_host.h"
 #include "engine/frame.h"
 #include "engine/logging.h"
@@ -21,8 +22,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr char kVersion[] = "v3.53.6";
-constexpr int kVersionBuild = 200186;
+constexpr char kVersion[] = "v" LUMORA_VERSION_RELEASE;
+constexpr int kVersionBuild = LUMORA_VERSION_BUILD;
 constexpr char kPlatformRevision[] = "#2e0252c";
 constexpr char kPlatformBuild[] = "#186";
 
@@ -37,6 +38,15 @@ void CloseRequestingBrowser(engine::RefPtr<engine::Browser> browser) {
 
 std::map<int64_t, engine::RefPtr<JsonMessageHandler::Callback>>
     KioskMessageHandler::testMonitorLogEventCallbacks_;
+
+KioskMessageHandler::KioskMessageHandler()
+    : JsonMessageHandler({"kiosk.exit", "kiosk.home", "kiosk.clearClipboard",
+                          "kiosk.version", "kiosk.platformVersion",
+                          "kiosk.accessibilityMode", "kiosk.challengeKiosk",
+                          "kiosk.testMonitor", "kiosk.logTestMonitorEvent",
+                          "kiosk.loggedTestMonitorEvent", "kiosk.restart",
+                          "kiosk.clearcache", "kiosk.networkInfo", "kiosk.ps",
+                          "kiosk.isKioskEnabled"}) {}
 
 bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
                                   engine::RefPtr<engine::Frame> frame,

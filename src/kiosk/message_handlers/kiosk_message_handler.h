@@ -23,6 +23,8 @@ class KioskMessageHandler : public JsonMessageHandler {
   // started; the kiosk then stays open.
   static constexpr int kRestartFailedCode = 4100;
 
+  KioskMessageHandler();
+
   bool OnQuery(engine::RefPtr<engine::Browser> browser,
                engine::RefPtr<engine::Frame> frame, int64_t query_id,
                const std::string& request, const std::string& name,

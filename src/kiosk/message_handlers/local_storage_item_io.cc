@@ -1,11 +1,14 @@
 #include "kiosk/message_handlers/local_storage_item_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/logging.h"
 #include "engine/stream_reader.h"
@@ -38,6 +41,30 @@ std::string JoinLocalStoragePath(const std::string& directory,
 bool IsLocalStoragePendingWrite(const std::string& file_name) {
   return file_name.compare(0, sizeof(kPendingWritePrefix) - 1,
                            kPendingWritePrefix) == 0;
+}
+
+size_t RemoveDeadPendingWrites(const std::string& directory) {
+  DIR* listing = opendir(directory.c_str());
+  if (!listing) return 0;  // nothing written yet
+  size_t removed = 0;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (!IsLocalStoragePendingWrite(name)) continue;
+    // Only names this program makes: the prefix and a process id.
+    const std::string digits = name.substr(sizeof(kPendingWritePrefix) - 1);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    const bool dead =
+        pid == getpid() || (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH);
+    if (dead && unlink(JoinLocalStoragePath(directory, name).c_str()) == 0) {
+      ++removed;
+    }
+  }
+  closedir(listing);
+  return removed;
 }
 
 bool ReadLocalStorageItem(const std::string& path, std::string* value) {

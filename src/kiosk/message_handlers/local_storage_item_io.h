@@ -25,6 +25,14 @@ std::string JoinLocalStoragePath(const std::string& directory,
 // such a file behind.
 bool IsLocalStoragePendingWrite(const std::string& file_name);
 
+// Removes from `directory` the temporary files that writes left behind when
+// their process died (a hard kill, a power loss). The file of another live
+// process stays: a second kiosk on the same directory (a relaunch) may be
+// writing it. This process's own file is always stale here, as long as the
+// caller runs on the thread that writes, between writes. Returns how many
+// were removed.
+size_t RemoveDeadPendingWrites(const std::string& directory);
+
 // Reads the whole file at `path`. False when it cannot be opened or a read
 // fails before the end (a directory, an I/O error).
 bool ReadLocalStorageItem(const std::string& path, std::string* value);

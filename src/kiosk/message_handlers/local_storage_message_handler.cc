@@ -15,7 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr char kRequestPrefix[] = "storage.";
 constexpr char kGetItem[] = "storage.getItem";
 constexpr char kSetItem[] = "storage.setItem";
 constexpr char kRemoveItem[] = "storage.removeItem";
@@ -51,9 +50,18 @@ LocalStorageMessageHandler::LocalStorageMessageHandler()
 
 LocalStorageMessageHandler::LocalStorageMessageHandler(
     std::string storage_directory, StreamWriterFactory create_writer)
-    : storage_directory_(std::move(storage_directory)),
+    : JsonMessageHandler(
+          {kGetItem, kSetItem, kRemoveItem, kKey, kLength, kClear}),
+      storage_directory_(std::move(storage_directory)),
       create_writer_(std::move(create_writer)),
-      key_list_(storage_directory_) {}
+      key_list_(storage_directory_) {
+  // Writes that died with their process (a hard kill mid-write) left their
+  // temporary files; nothing else would ever remove them.
+  if (const size_t removed = RemoveDeadPendingWrites(storage_directory_)) {
+    LOG(INFO) << "local storage: removed " << removed
+              << " temporary files of interrupted writes";
+  }
+}
 
 bool LocalStorageMessageHandler::OnQuery(
     engine::RefPtr<engine::Browser> browser,
@@ -61,9 +69,6 @@ bool LocalStorageMessageHandler::OnQuery(
     const std::string& request, const std::string& name, const json& params,
     bool persistent, engine::RefPtr<Callback> callback) {
   ENGINE_REQUIRE_UI_THREAD();
-  if (name.compare(0, sizeof(kRequestPrefix) - 1, kRequestPrefix) != 0) {
-    return false;
-  }
   VLOG(0) << "ensure storage folder exists.";
   if (std::error_code error = key_list_.Prepare()) {
     return OnDirectoryUnusable(name, error, callback);
@@ -78,11 +83,8 @@ bool LocalStorageMessageHandler::OnQuery(
 }
 
 bool LocalStorageMessageHandler::DoLogParameters(const std::string& name) {
-  for (const char* own :
-       {kGetItem, kSetItem, kRemoveItem, kKey, kLength, kClear}) {
-    if (name == own) return false;
-  }
-  return true;
+  // Asked only for the handler's own requests.
+  return false;
 }
 
 bool LocalStorageMessageHandler::GetItem(const std::string& name,

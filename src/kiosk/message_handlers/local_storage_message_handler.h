@@ -17,7 +17,9 @@ namespace kiosk {
 //
 // - Writes never leave a half-written value: the value goes to a temporary
 //   file that is renamed over the key's file (see local_storage_item_io.h);
-//   the reply is true only once the whole value is on the disk.
+//   the reply is true only once the whole value is on the disk. The
+//   temporary files of writes whose process died are removed when the
+//   handler is created.
 // - Keys are single file names: "/", NUL, ".", ".." and the names of the
 //   temporary files are refused as invalid parameters.
 // - The key list is listed lazily and kept while an inotify watch reports

@@ -34,6 +34,12 @@ void FT_WaitUntilDone(int32_t milliseconds,
 
 }  // namespace
 
+TTSMessageHandler::TTSMessageHandler()
+    : JsonMessageHandler({"tts.stop", "tts.pause", "tts.resume",
+                          "tts.setVolume", "tts.setRate", "tts.setVoiceName",
+                          "tts.startSpeaking", "tts.waitUntilDone",
+                          "tts.setLanguage"}) {}
+
 TTSMessageHandler::~TTSMessageHandler() {
   if (started_speaking_) NativeSpeechSynthesizer().Stop();
 }

@@ -21,7 +21,7 @@ class TTSMessageHandler : public JsonMessageHandler {
   static constexpr int kVoiceNotSetCode = 3100;
   static constexpr int kLanguageNotSetCode = 3101;
 
-  TTSMessageHandler() = default;
+  TTSMessageHandler();
   TTSMessageHandler(const TTSMessageHandler&) = delete;
   TTSMessageHandler& operator=(const TTSMessageHandler&) = delete;
   // Stops speech that this handler started: the page is gone, and a wait

@@ -1,5 +1,7 @@
 #include "kiosk/message_handlers/zoom_message_handler.h"
 
+#include <cmath>
+
 #include "kiosk/message_handlers/zoom_scale.h"
 
 namespace kiosk {
@@ -16,6 +18,10 @@ std::string ScaleReply(double scale) {
 }
 
 }  // namespace
+
+ZoomMessageHandler::ZoomMessageHandler()
+    : JsonMessageHandler(
+          {"zoom.zoomIn", "zoom.zoomOut", "zoom.reset", "zoom.zoomLevel"}) {}
 
 bool ZoomMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
                                  engine::RefPtr<engine::Frame> frame,
@@ -46,7 +52,9 @@ bool ZoomMessageHandler::Step(engine::RefPtr<engine::Browser> browser,
   }
   const double step = params.is_null() ? kDefaultStep : params.get<double>();
   const double scale = GetScale(browser) + direction * step;
-  if (!(scale > 0)) {
+  // An infinite scale would set an infinite zoom level, which every later
+  // reply shows as null.
+  if (!(scale > 0) || !std::isfinite(scale)) {
     return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
   }
   SetScale(browser, scale);

@@ -12,10 +12,12 @@ namespace kiosk {
 // "zoom." requests: the page zooms itself in and out by steps of its linear
 // scale and reads the scale back as scale - 1.0 (0.0 at normal size). The
 // zoom lives in the engine alone. A step that would bring the scale to zero
-// or below has no zoom level; it is refused as an invalid parameter (1101)
-// and the zoom stays as it was.
+// or below, or beyond the largest double, has no zoom level; it is refused
+// as an invalid parameter (1101) and the zoom stays as it was.
 class ZoomMessageHandler : public JsonMessageHandler {
  public:
+  ZoomMessageHandler();
+
   bool OnQuery(engine::RefPtr<engine::Browser> browser,
                engine::RefPtr<engine::Frame> frame, int64_t query_id,
                const std::string& request, const std::string& name,

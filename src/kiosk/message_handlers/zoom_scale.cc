@@ -1,9 +1,9 @@
 #include "kiosk/message_handlers/zoom_scale.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "engine/browser_host.h"
+#include "engine/check.h"
 #include "engine/thread.h"
 
 namespace kiosk {
@@ -21,7 +21,7 @@ double GetScale(engine::RefPtr<engine::Browser> browser) {
 }
 
 void SetScale(engine::RefPtr<engine::Browser> browser, double scale) {
-  assert(scale > 0);
+  ENGINE_CHECK(scale > 0);
   if (!engine::CurrentlyOn(engine::TID_UI)) {
     engine::PostTask(engine::TID_UI,
                      [browser, scale] { SetScale(browser, scale); });

@@ -126,6 +126,33 @@ cefQuery({request: "after", onFailure: function (code) {
 </script></body></html>"""
 
 
+# Request texts the bridge must carry whole or refuse: a NUL or a lone
+# surrogate must not end the text early (either once cut the request down
+# to "kiosk.version", which was answered), and a request over the 64 MiB
+# limit is failed instead of left unanswered, before the storage handler
+# sees it.
+LIMITS_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+var requests = [
+  "kiosk.version\\u0000:1",
+  "kiosk.version\\ud800:1",
+  'storage.setItem:{"key":"big","value":"' + "x".repeat(64 * 1024 * 1024) + '"}',
+  'storage.getItem:"big"',
+];
+var answers = [];
+function next() {
+  if (requests.length === 0) {
+    document.title = "limits " + JSON.stringify(answers);
+    return;
+  }
+  cefQuery({request: requests.shift(),
+            onSuccess: function (r) { answers.push(["ok", r]); next(); },
+            onFailure: function (c, m) { answers.push(["fail", c, m]); next(); }});
+}
+next();
+</script></body></html>"""
+
+
 class QueryBridgeTest(KioskTestCase):
 
     def test_page_script_reaches_the_router(self):
@@ -135,6 +162,20 @@ class QueryBridgeTest(KioskTestCase):
                     'true,-1,"The query has been canceled"]')
         kiosk.wait_for_title(expected)
         self.assertEqual(1, kiosk.count_log(r"UnhandledMessage: abc:1$"))
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_request_texts_arrive_whole_or_are_refused(self):
+        kiosk = self.start(pages={"bootstrap.html": LIMITS_PAGE})
+        title = kiosk.wait_for_title_prefix("limits ")
+        answers = json.loads(title[len("limits "):])
+        self.assertEqual(
+            [["fail", 1101, "Unable to parse parameter: kiosk.version\u0000:1"],
+             ["fail", -1, "The query has been canceled"],
+             ["fail", 1102, "Request too large"]], answers[:3])
+        self.assertEqual(["fail", 1201], answers[3][:2])  # nothing was stored
+        # The lone surrogate arrived as U+FFFD, not cut off.
+        self.assertEqual(
+            1, kiosk.count_log("UnhandledMessage: kiosk.version\ufffd:1$"))
         self.assertEqual(0, kiosk.terminate())
 
     def test_reload_cancels_a_pending_query(self):

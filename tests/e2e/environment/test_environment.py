@@ -86,13 +86,13 @@ class EnvironmentTest(KioskTestCase):
         self.assertEqual(0, kiosk.count_log("not detect the --clearcache"))
         self.assertEqual(0, kiosk.terminate())
 
-    def test_without_the_exact_flag_keeps_cache_and_recreates_folders(self):
+    def test_without_the_flag_keeps_cache_and_recreates_folders(self):
         home, marker = self.home_with_cache_marker()
         app_dir = app_dir_of(home)
         created = ["create appdata folder: " + app_dir,
                    "create storage folder: " + os.path.join(app_dir, "storage")]
-        # Only the whole, exactly written argument asks for clearing.
-        kiosk = self.start(args=["--clearcache=yes", "--ClearCache"], home=home)
+        # Misspelt flags never get this far: the command line is refused.
+        kiosk = self.start(home=home)
         called, _, _, storage = self.wait_in_order(
             kiosk, ["LumoraInitialize() was called",
                     "not detect the --clearcache"] + created)

@@ -67,6 +67,13 @@ def window_titles():
     return re.findall(r'^\s+0x[0-9a-f]+ "(.*)": \(', tree, re.MULTILINE)
 
 
+def visible_windows(name):
+    """Ids of the visible windows whose title matches the pattern `name`."""
+    return subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", name],
+        capture_output=True, text=True, timeout=DEFAULT_TIMEOUT).stdout.split()
+
+
 # Runs a list of requests in order and puts every answer into the title:
 # [["ok", text] | ["fail", code, message], ...].
 RUNNER = """<!doctype html>
@@ -101,24 +108,39 @@ def answers_of(title):
     """The answers a runner page shows in `title`."""
     return json.loads(title[len("done "):])
 
+
+def desktop_entry(path):
+    """The keys of a desktop file that has one group."""
+    keys = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if "=" in line and not line.startswith("#"):
+                key, value = line.rstrip("\n").split("=", 1)
+                keys[key] = value
+    return keys
+
+
+def pids_of(executable):
+    """The processes running `executable`."""
+    pids = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if os.readlink(f"/proc/{entry}/exe") == executable:
+                    pids.append(int(entry))
+            except OSError:
+                pass
+    return pids
+
+
 def end_processes_of(executable):
     """Ends every process running `executable` and waits until they have."""
-    def running():
-        pids = []
-        for entry in os.listdir("/proc"):
-            if entry.isdigit():
-                try:
-                    if os.readlink(f"/proc/{entry}/exe") == executable:
-                        pids.append(int(entry))
-                except OSError:
-                    pass
-        return pids
-    for pid in running():
+    for pid in pids_of(executable):
         try:
             os.kill(pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
-    wait_until(lambda: not running())
+    wait_until(lambda: not pids_of(executable))
 
 
 class Bundle:
@@ -141,6 +163,10 @@ class Bundle:
         for name, content in (pages or {}).items():
             path = os.path.join(self.share, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
+            if isinstance(content, bytes):  # a binary file: media, images
+                with open(path, "wb") as f:
+                    f.write(content)
+                continue
             with open(path, "w", encoding="utf-8") as f:
                 f.write(content)
         for name in remove:
@@ -157,9 +183,11 @@ class Bundle:
 
 class Kiosk:
     """One run of `lumora` with its own HOME and XDG folders; `home` reuses
-    a HOME that the test prepared or that an earlier run left."""
+    a HOME that the test prepared or that an earlier run left. `command`
+    runs instead of the bundle's program, for a launcher that starts it."""
 
-    def __init__(self, root, bundle, args=(), env=None, home=None):
+    def __init__(self, root, bundle, args=(), env=None, home=None,
+                 command=None):
         self.root = root
         self.home = home or tempfile.mkdtemp(prefix="home-", dir=root)
         self.data_home = data_home_of(self.home)
@@ -181,7 +209,7 @@ class Kiosk:
         self._lock = threading.Condition()
         self.bundle = bundle
         self.process = subprocess.Popen(
-            [bundle.executable, *args], env=self.env, cwd=root,
+            command or [bundle.executable, *args], env=self.env, cwd=root,
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
             errors="replace")
         self._reader = threading.Thread(target=self._read, daemon=True)

@@ -57,6 +57,29 @@ class PageServicesTest(KioskTestCase):
         self.assertEqual(["fail", 1202, "Index out of bounds: 2"], answers[3])
         self.assertEqual(0, again.terminate())
 
+    def test_large_values_travel_whole_both_ways(self):
+        # Over a megabyte of UTF-8 each way: such strings cross between the
+        # processes beside the message rather than inside it.
+        page = """<script>
+var value = ("\\u00e9\\u6f22 \\\\ \\\\" + "x".repeat(1000)).repeat(600);
+function fail(code, message) { document.title = "failed " + code + " " + message; }
+cefQuery({request: "storage.setItem:" + JSON.stringify({key: "big", value: value}),
+          onFailure: fail, onSuccess: function () {
+  cefQuery({request: 'storage.getItem:"big"', onFailure: fail,
+            onSuccess: function (text) {
+    document.title = "done " + (JSON.parse(text) === value) + " " + value.length;
+  }});
+}});
+</script>"""
+        kiosk = self.start(pages={"bootstrap.html": page})
+        title = kiosk.wait_for_title_prefix("done ")
+        self.assertEqual("done true 603600", title)
+        self.assertEqual(0, kiosk.terminate())
+        stored = os.path.join(app_dir_of(kiosk.home), "storage", "big")
+        with open(stored, "rb") as f:
+            self.assertEqual(("é漢 \\ \\" + "x" * 1000).encode() * 600,
+                             f.read())
+
     def test_zoom_changes_the_layout_and_reads_back(self):
         steps = ["measure", "zoom.zoomLevel", "zoom.zoomIn:0.5", "measure",
                  "zoom.zoomLevel", "zoom.zoomOut:1.5", "zoom.zoomLevel",

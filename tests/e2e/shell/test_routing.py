@@ -1,10 +1,15 @@
 """What the kiosk serves itself and what it sends to the network, for main
 documents, subframe documents and sub-resources, and what load errors show."""
 
+import http.server
+import io
 import socket
+import struct
+import threading
 import unittest
+import wave
 
-from lumora_e2e import KioskTestCase
+from lumora_e2e import KIOSK_ORIGIN, KioskTestCase
 
 
 def closed_port():
@@ -43,6 +48,60 @@ function check() {
 }
 
 
+class Redirector:
+    """A loopback HTTP server that answers /away with a redirect to /again
+    and that with a redirect to `target`: a chain of two server redirects."""
+
+    def __init__(self, target):
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                self.send_response(302)
+                self.send_header("Location",
+                                 "/again" if self.path == "/away" else target)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                       Handler)
+        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/away"
+        threading.Thread(target=self._server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+
+def tone_wav(seconds=0.5, rate=8000):
+    """A short 16-bit mono WAV file of a square-ish tone."""
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", 8000 if i % 20 < 10 else -8000)
+                               for i in range(int(seconds * rate))))
+    return out.getvalue()
+
+
+# Reports in its title whether its audio from the bundle can be played
+# through, or the media error's code.
+MEDIA_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body>
+<audio id="sound" src="tone.wav" preload="auto"></audio>
+<script>
+var sound = document.getElementById("sound");
+sound.addEventListener("canplaythrough", function () {
+  document.title = "media ready " + sound.duration.toFixed(1);
+});
+sound.addEventListener("error", function () {
+  document.title = "media error " + sound.error.code;
+});
+</script></body></html>"""
+
+
 class RoutingTest(KioskTestCase):
 
     def test_bundle_serves_documents_frames_and_resources(self):
@@ -64,6 +123,26 @@ class RoutingTest(KioskTestCase):
         kiosk = self.start(pages={"bootstrap.html": """<!doctype html>
 <title>go</title><script>location.href = "missing.html";</script>"""})
         kiosk.wait_for_page("error.html")
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_server_redirect_into_the_kiosk_origin_lands_on_the_kiosk_page(self):
+        redirector = Redirector(KIOSK_ORIGIN + "landing.html?back=1")
+        self.addCleanup(redirector.close)
+        kiosk = self.start(pages={
+            "bootstrap.html": f"""<!doctype html>
+<title>start</title><script>location.href = "{redirector.url}";</script>""",
+            "landing.html": """<!doctype html><title>landing</title><script>
+document.title = "landed " + location.href + " " + isSecureContext;
+</script>"""})
+        kiosk.wait_for_page("landing.html?back=1")
+        kiosk.wait_for_title(f"landed {KIOSK_ORIGIN}landing.html?back=1 true")
+        self.assertEqual(0, kiosk.count_log("Main frame load failed"))
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_audio_from_the_bundle_can_play_through(self):
+        kiosk = self.start(pages={"bootstrap.html": MEDIA_PAGE,
+                                  "tone.wav": tone_wav()})
+        kiosk.wait_for_title("media ready 0.5")
         self.assertEqual(0, kiosk.terminate())
 
     def test_missing_error_page_does_not_loop(self):

@@ -14,8 +14,8 @@ HUGE_BODY_BYTES = 64 * 1024 * 1024 + 1
 
 
 class MonitorServer:
-    """A loopback service: /start sets an HttpOnly cookie and serves the
-    test's page; /echo answers with the Cookie header it got ("<none>"
+    """A loopback service: /start sets an HttpOnly cookie and a script's
+    cookie, then moves on to /ask, the test's page; /echo answers with the Cookie header it got ("<none>"
     without one); /away redirects to the same service under another origin
     (localhost), /here within its own origin; /huge sends a body one byte
     over the kiosk's limit."""
@@ -53,9 +53,12 @@ class MonitorServer:
                 with server._lock:
                     server.requests.append((self.path, self.headers.get_all("Cookie")))
                 if self.path == "/start":
-                    self._send(200, server.page.encode(), [
+                    self._send(200, START_PAGE, [
                         ("Content-Type", "text/html; charset=utf-8"),
                         ("Set-Cookie", "session=s3cr3t; HttpOnly; Path=/")])
+                elif self.path == "/ask":
+                    self._send(200, server.page.encode(),
+                               [("Content-Type", "text/html; charset=utf-8")])
                 elif self.path == "/echo":
                     cookies = self.headers.get_all("Cookie")
                     text = " | ".join(cookies) if cookies else "<none>"
@@ -93,16 +96,21 @@ class MonitorServer:
         self._server.server_close()
 
 
+# Sets a script-visible cookie, then loads the asking page: a script's cookie
+# reaches the engine's cookie store without the page waiting for it, while
+# the navigation carries it there first.
+START_PAGE = (b'<script>document.cookie = "visible=v; path=/";'
+              b'location.replace("/ask");</script>')
+
+
 def monitor_page(url):
-    """The page /start serves: it sets a script-visible cookie, then asks."""
+    """The page /ask serves: it asks."""
     steps = ["kiosk.testMonitor:" + '"%s"' % (url + path)
              for path in ("echo", "here", "away", "text", "empty", "nothing",
                           "missing", "huge")]
     steps += ['kiosk.testMonitor:"file:///etc/hostname"',
               'kiosk.testMonitor:{"url":"%secho"}' % url]
-    page = runner(steps)
-    return page.replace("<script>",
-                        '<script>document.cookie = "visible=v; path=/";', 1)
+    return runner(steps)
 
 
 class TestMonitorRequestTest(KioskTestCase):

@@ -41,6 +41,22 @@ TEST_F(ThreadTest, DelayedTasksKeepTheirOrder) {
   EXPECT_EQ((std::vector<int>{1, 2}), order);
 }
 
+TEST_F(ThreadTest, ThreadChecksAbortOnTheWrongThreadOnly) {
+#if defined(LUMORA_CHECKS)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ENGINE_REQUIRE_UI_THREAD();
+  // The entry names the check and where it failed.
+  EXPECT_DEATH(ENGINE_REQUIRE_IO_THREAD(),
+               ":FATAL:thread_test\\.cc\\([0-9]+\\)] Check failed: "
+               "engine::CurrentlyOn\\(engine::TID_IO\\)");
+#else
+  // Compiled out: the condition is never evaluated.
+  bool evaluated = false;
+  ENGINE_CHECK((evaluated = true));
+  EXPECT_FALSE(evaluated);
+#endif
+}
+
 TEST(ThreadStoppedTest, PostingWithoutThreadsFails) {
   EXPECT_FALSE(PostTask(TID_IO, [] {}));
   EXPECT_FALSE(CurrentlyOn(TID_UI));

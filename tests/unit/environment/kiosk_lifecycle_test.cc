@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/fake/fake_engine.h"
+#include "engine/thread.h"
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/data_directories.h"
 #include "kiosk/common/kiosk_config.h"
@@ -60,6 +61,7 @@ TEST(ShouldClearCacheNoArgsTest, NoArgumentVector) {
 // (the platform finds its window there), then empties the registry, then
 // the clipboard.
 TEST(UninitializeTest, PlatformFirstThenRegistryThenClipboard) {
+  engine::StartThreads();  // shut-down runs on the UI thread
   test_support::FakeKioskPlatform platform;
   test_support::LogCapture log;
   engine::fake::FakeEngine engine;
@@ -78,6 +80,7 @@ TEST(UninitializeTest, PlatformFirstThenRegistryThenClipboard) {
   EXPECT_EQ(std::vector<std::string>{"quit AAC mode: 3"}, log.Lines());
   EXPECT_FALSE(GetMainBrowser());
   EXPECT_FALSE(GetTestMonitorBrowser());
+  engine::StopThreads();
 }
 
 // Start-up against the temporary XDG data home of the test main.

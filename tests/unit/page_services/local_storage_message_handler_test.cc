@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -261,6 +263,34 @@ TEST_F(LocalStorageTest, ForeignAndHiddenFilesAreItemsButDirectoriesAreNot) {
   EXPECT_EQ("kept", ReadFile(directory_ / "sub" / "inner"));
 }
 
+// The process id of a child that has ended and been reaped.
+pid_t DeadProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(LocalStorageTest, TemporaryFilesOfDeadWritersGoWhenStorageStarts) {
+  const std::string prefix = ".lumora-pending-write.";
+  const std::string dead = prefix + std::to_string(DeadProcessId());
+  // This process writes only through the handler, so its file is stale.
+  const std::string own = prefix + std::to_string(getpid());
+  // A live process: another kiosk on the directory may be writing it.
+  const std::string live = prefix + std::to_string(getppid());
+  const std::string foreign = prefix + "backup";
+  fs::create_directories(directory_);
+  for (const std::string& name : {dead, own, live, foreign}) {
+    WriteFile(directory_ / name, "partial");
+  }
+  WriteFile(directory_ / "item", "value");
+
+  kiosk::LocalStorageMessageHandler restarted(directory_.string());
+  EXPECT_THAT(Entries(directory_), UnorderedElementsAre(live, foreign, "item"));
+  EXPECT_EQ(Success("\"value\""),
+            PageServicesTest::Ask(restarted, GetItemRequest("item")));
+}
+
 TEST_F(LocalStorageTest, BytesThatAreNotUtf8ComeBackReplaced) {
   fs::create_directories(directory_);
   WriteFile(directory_ / "name\xff", "");
@@ -297,18 +327,15 @@ TEST_F(LocalStorageTest, ChangesByOtherProgramsShowAtTheNextRequest) {
   EXPECT_THAT(Keys(), ElementsAre("newer"));
 }
 
-TEST_F(LocalStorageTest, OnlyNamesStartingWithStorageAreTouched) {
+TEST_F(LocalStorageTest, OnlyItsOwnNamesAreTouched) {
   EXPECT_EQ(Unclaimed(), Ask("xstorage.length"));
   EXPECT_EQ(Unclaimed(), Ask("kiosk.storage.length"));
+  EXPECT_EQ(Unclaimed(), Ask("storage.other"));
+  EXPECT_EQ(Unclaimed(), Ask("storage.Length"));
   EXPECT_FALSE(fs::exists(directory_));
   EXPECT_THAT(
       log_.Lines(),
       Not(testing::Contains(HasSubstr("ensure storage folder exists."))));
-
-  // The directory is prepared before the rest of the name is looked at.
-  EXPECT_EQ(Unclaimed(), Ask("storage.other"));
-  EXPECT_TRUE(fs::is_directory(directory_));
-  EXPECT_THAT(log_.Lines(), ElementsAre("ensure storage folder exists."));
 }
 
 TEST_F(LocalStorageTest, KeysAndValuesNeverReachTheLog) {
@@ -328,13 +355,10 @@ TEST_F(LocalStorageTest, KeysAndValuesNeverReachTheLog) {
 class UnusableDirectoryTest : public LocalStorageTest {
  protected:
   void ExpectEveryRequestFails() {
-    const std::string requests[] = {GetItemRequest("k"),
-                                    SetItemRequest("k", "v"),
-                                    "storage.removeItem:\"k\"",
-                                    "storage.key:0",
-                                    "storage.length",
-                                    "storage.clear",
-                                    "storage.other"};
+    const std::string requests[] = {
+        GetItemRequest("k"),        SetItemRequest("k", "v"),
+        "storage.removeItem:\"k\"", "storage.key:0",
+        "storage.length",           "storage.clear"};
     for (const std::string& request : requests) {
       log_.Clear();
       EXPECT_EQ(PathNotAvailable(), Ask(request)) << request;
@@ -344,6 +368,8 @@ class UnusableDirectoryTest : public LocalStorageTest {
       EXPECT_EQ("local storage path not accessible:", log[1]);
       EXPECT_FALSE(log[2].empty());
     }
+    // A name the handler does not own stays unknown, never 1200.
+    EXPECT_EQ(Unclaimed(), Ask("storage.other"));
   }
 };
 

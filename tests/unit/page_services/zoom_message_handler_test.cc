@@ -100,6 +100,25 @@ TEST_F(ZoomMessageHandlerTest, RefusesBadStepsAndLeavesTheZoom) {
   EXPECT_NEAR(-0.5, PageZoom(), 1e-12);
 }
 
+// Steps that each give a finite scale but together overflow it: the second
+// is refused like a step to zero, and the zoom stays readable.
+TEST_F(ZoomMessageHandlerTest, RefusesAStepToAnInfiniteScale) {
+  const std::pair<const char*, const char*> cases[] = {
+      // request, its parameters as echoed
+      {"zoom.zoomIn:1e308", "1e+308"},
+      {"zoom.zoomOut:-1e308", "-1e+308"},
+  };
+  for (const auto& [request, params] : cases) {
+    SCOPED_TRACE(request);
+    set_zoom_level(0);
+    ASSERT_TRUE(Ask(handler_, request).success);
+    const double level = zoom_level();
+    EXPECT_EQ(InvalidParameter(params), Ask(handler_, request));
+    EXPECT_EQ(level, zoom_level());
+    EXPECT_NEAR(1e308, PageZoom(), 1e300);
+  }
+}
+
 TEST_F(ZoomMessageHandlerTest, LeavesOtherNamesToOtherHandlers) {
   for (const char* request : {"zoom.zoomTo:2", "zoom.ZoomIn", "zoom",
                               "kiosk.zoom.zoomIn", "storage.zoomIn"}) {

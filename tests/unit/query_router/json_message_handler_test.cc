@@ -23,7 +23,10 @@ using testing::IsEmpty;
 // (reads its parameters as a string unchecked, as a faulty handler would).
 class TestJsonHandler : public kiosk::JsonMessageHandler {
  public:
-  explicit TestJsonHandler(std::string family) : family_(std::move(family)) {}
+  explicit TestJsonHandler(const std::string& family)
+      : JsonMessageHandler({family + ".echo", family + ".integer",
+                            family + ".secret", family + ".throw"}),
+        family_(family) {}
 
   bool OnQuery(RefPtr<engine::Browser> browser, RefPtr<engine::Frame> frame,
                int64_t query_id, const std::string& request,
@@ -149,6 +152,26 @@ TEST_F(JsonMessageHandlerTest, RequestIsSplitAndParsedStrictly) {
   EXPECT_THAT(other_.asked, IsEmpty());
 }
 
+// A NUL must not end the request early: "test.echo\0:1" is no "test.echo",
+// and "test.echo:1\0{bad" no "test.echo:1". The failure names it whole.
+TEST_F(JsonMessageHandlerTest, RequestWithNulIsRefusedAsUnparsable) {
+  using namespace std::string_literals;
+  const std::string requests[] = {
+      "test.echo\0:1"s,   "test.echo\0"s,        "\0test.echo"s,
+      "abc\0:1"s,         "test.echo:1\0"s,      "test.echo:1\0{bad"s,
+      "test.echo:[1]\0"s, "test.echo:\"a\0b\""s,
+  };
+  for (const std::string& request : requests) {
+    SCOPED_TRACE(testing::PrintToString(request));
+    EXPECT_EQ(Unparsable(request), Ask(request));
+  }
+  EXPECT_THAT(test_.asked, IsEmpty());
+  EXPECT_THAT(other_.asked, IsEmpty());
+  EXPECT_THAT(log_.Lines(engine::LOGSEVERITY_INFO), IsEmpty());
+  // An escaped NUL is an ordinary character of a JSON string.
+  EXPECT_EQ(Success("\"a\\u0000b\""), Ask("test.echo:\"a\\u0000b\""));
+}
+
 TEST_F(JsonMessageHandlerTest, ParametersOfWrongTypeAreRefused) {
   const std::pair<const char*, const char*> cases[] = {
       {"1.5", "1.5"},
@@ -170,11 +193,14 @@ TEST_F(JsonMessageHandlerTest, ParametersOfWrongTypeAreRefused) {
 TEST_F(JsonMessageHandlerTest, UnownedRequestIsLoggedAndCanceled) {
   EXPECT_EQ(CanceledReply(1, 1), Ask("abc:1"));
   EXPECT_EQ(CanceledReply(1, 2), Ask("test.unknown"));
-  EXPECT_THAT(test_.asked, ElementsAre("abc", "test.unknown"));
-  EXPECT_THAT(other_.asked, ElementsAre("abc", "test.unknown"));
+  EXPECT_EQ(CanceledReply(1, 3), Ask("test.Echo"));
+  // Only listed names reach a handler's own operation.
+  EXPECT_THAT(test_.asked, IsEmpty());
+  EXPECT_THAT(other_.asked, IsEmpty());
   EXPECT_THAT(
       log_.Lines(engine::LOGSEVERITY_INFO),
-      ElementsAre("UnhandledMessage: abc:1", "UnhandledMessage: test.unknown"));
+      ElementsAre("UnhandledMessage: abc:1", "UnhandledMessage: test.unknown",
+                  "UnhandledMessage: test.Echo"));
 }
 
 TEST_F(JsonMessageHandlerTest, HandledRequestsAreLoggedOnce) {

@@ -276,8 +276,6 @@ TEST_F(MessageRouterBrowserSideTest, DuplicateOfPendingQueryIsDropped) {
 
 TEST_F(MessageRouterBrowserSideTest, MalformedMessagesAreDroppedUnanswered) {
   const std::string q = "q";
-  const std::string too_long(MessageRouterBrowserSide::kMaxRequestBytes + 1,
-                             'q');
   const std::pair<const char*, std::vector<Argument>> queries[] = {
       {"no arguments", {}},
       {"persistent flag missing", {1, 1, q}},
@@ -290,7 +288,6 @@ TEST_F(MessageRouterBrowserSideTest, MalformedMessagesAreDroppedUnanswered) {
       {"negative context id", {-3, 1, q, false}},
       {"request id 0", {1, 0, q, false}},
       {"negative request id", {1, -1, q, false}},
-      {"request too long", {1, 1, too_long, false}},
   };
   const std::pair<const char*, std::vector<Argument>> cancels[] = {
       {"cancel without request id", {1}},
@@ -314,6 +311,25 @@ TEST_F(MessageRouterBrowserSideTest, MalformedMessagesAreDroppedUnanswered) {
   EXPECT_THAT(handler_.claimed, ElementsAre(1));
   EXPECT_THAT(handler_.canceled, IsEmpty());
   EXPECT_THAT(Replies(main_frame_), IsEmpty());
+}
+
+// A page waiting on a request over the limit must hear of it.
+TEST_F(MessageRouterBrowserSideTest, TooLongRequestFailsUnoffered) {
+  const size_t limit = MessageRouterBrowserSide::kMaxRequestBytes;
+  SendQuery(main_frame_, 1, 1, std::string(limit + 1, 'q'));
+  EXPECT_THAT(Replies(main_frame_),
+              ElementsAre(FailureReply(1, 1, 1102, "Request too large")));
+  EXPECT_THAT(handler_.claimed, IsEmpty());
+  EXPECT_EQ(1u, log_.Lines(engine::LOGSEVERITY_WARNING).size());
+
+  // The query ended: its ids are free, and a request at the limit is taken.
+  SendQuery(main_frame_, 1, 1, std::string(limit, 'q'));
+  EXPECT_THAT(handler_.claimed, ElementsAre(1));
+
+  // A duplicate of that pending query stays a dropped duplicate, however
+  // long: a failure would end the pending one.
+  SendQuery(main_frame_, 1, 1, std::string(limit + 1, 'q'));
+  EXPECT_EQ(1u, Replies(main_frame_).size());
 }
 
 TEST_F(MessageRouterBrowserSideTest, QueriesFromNoLiveWebFrameAreDropped) {

@@ -14,8 +14,12 @@ class TestShellPlatform : public ShellPlatform {
   TestShellPlatform() { SetShellPlatform(this); }
   ~TestShellPlatform() override { SetShellPlatform(nullptr); }
 
+  std::optional<int> HandleCommandLine(
+      int, char*[], const std::vector<CommandLineFlag>&) override {
+    return std::nullopt;
+  }
   void CreateApplication() override {}
-  bool RegisterApplication() override { return true; }
+  int RunApplication(const std::function<int()>& run) override { return run(); }
   void AddBrowserWindow(engine::WindowHandle window) override {}
   void SetWindowTitle(engine::WindowHandle window,
                       const std::string& title) override {

@@ -300,11 +300,16 @@ TEST_F(NativeSpeechSynthesizerTest, TextIsSpokenAsPlainText) {
 }
 
 TEST(NativeSpeechSynthesizerThreadTest, WaitingIsRefusedOnTheUiThread) {
+#if defined(LUMORA_CHECKS)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   engine::StartThreads();
   // Idle, so without the check it would return at once.
-  EXPECT_DEBUG_DEATH(NativeSpeechSynthesizer().WaitUntilDone(0), "");
+  EXPECT_DEATH(NativeSpeechSynthesizer().WaitUntilDone(0),
+               "Check failed: !engine::CurrentlyOn\\(engine::TID_UI\\)");
   engine::StopThreads();
+#else
+  GTEST_SKIP() << "built without LUMORA_CHECKS";
+#endif
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ constexpr std::chrono::milliseconds kStillWaitingWindow(300);
 
 }  // namespace
 
-void RecordingCallback::Success(const std::string& response) {
+void RecordingCallback::Success(std::string response) {
   Record(test_support::Success(response));
 }
 

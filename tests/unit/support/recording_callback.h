@@ -14,7 +14,7 @@ namespace test_support {
 // Records the answers of one query, from whichever thread they come.
 class RecordingCallback : public engine::MessageRouterBrowserSide::Callback {
  public:
-  void Success(const std::string& response) override;
+  void Success(std::string response) override;
   void Failure(int error_code, const std::string& error_message) override;
 
   // Waits for the first answer; false when none came within a generous

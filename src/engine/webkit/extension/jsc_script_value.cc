@@ -6,11 +6,18 @@
 #include <limits>
 #include <vector>
 
+#include "engine/check.h"
 #include "engine/logging.h"
+#include "engine/webkit/extension/web_process.h"
 
 namespace engine {
 namespace webkit {
 namespace {
+
+bool IsLeadSurrogate(gunichar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsTrailSurrogate(gunichar unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // A JavaScriptCore string, released with its holder.
 class JsString {
@@ -26,12 +33,32 @@ class JsString {
 
   JSStringRef get() const { return string_; }
 
-  // Up to the first NUL character, as the page's text reaches native code.
+  // The whole text: NUL characters are kept and a lone surrogate, which
+  // has no UTF-8 form, becomes U+FFFD. JSStringGetUTF8CString ends at a
+  // lone surrogate and its C string at a NUL; a page's text cut short there
+  // would hide what follows.
   std::string ToUtf8() const {
     if (!string_) return std::string();
-    std::vector<char> buffer(JSStringGetMaximumUTF8CStringSize(string_));
-    JSStringGetUTF8CString(string_, buffer.data(), buffer.size());
-    return std::string(buffer.data());
+    const JSChar* units = JSStringGetCharactersPtr(string_);
+    const size_t length = JSStringGetLength(string_);
+    std::string text;
+    text.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+      gunichar c = units[i];
+      if (c < 0x80) {
+        text.push_back(static_cast<char>(c));
+        continue;
+      }
+      if (IsLeadSurrogate(c) && i + 1 < length &&
+          IsTrailSurrogate(units[i + 1])) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+      } else if (IsLeadSurrogate(c) || IsTrailSurrogate(c)) {
+        c = 0xFFFD;
+      }
+      char bytes[6];
+      text.append(bytes, g_unichar_to_utf8(c, bytes));
+    }
+    return text;
   }
 
  private:
@@ -75,6 +102,7 @@ std::string ExceptionMessage(JSContextRef context, JSValueRef exception) {
 JSValueRef CallHandler(JSContextRef js_context, JSObjectRef function,
                        JSObjectRef, size_t argument_count,
                        const JSValueRef js_arguments[], JSValueRef* thrown) {
+  ENGINE_CHECK(WebProcess::OnMainThread());
   JscScriptContext::NativeFunction native;
   RefPtr<JscScriptContext> context =
       JscScriptContext::FindNativeFunction(function, &native);

@@ -31,12 +31,14 @@ void RendererFrame::SendProcessMessage(ProcessId target,
   if (!frame_ || !message || target != PID_BROWSER || !browser_->page()) {
     return;
   }
-  GVariant* parameters =
-      EncodeProcessMessageParameters(FrameAddress{id_, is_main_}, *message);
-  webkit_web_page_send_message_to_view(
-      browser_->page(),
-      webkit_user_message_new(message->GetName().c_str(), parameters), nullptr,
-      nullptr, nullptr);
+  GUnixFDList* fds = nullptr;
+  GVariant* parameters = EncodeProcessMessageParameters(
+      FrameAddress{id_, is_main_}, *message, &fds);
+  WebKitUserMessage* user_message = webkit_user_message_new_with_fd_list(
+      message->GetName().c_str(), parameters, fds);
+  g_clear_object(&fds);
+  webkit_web_page_send_message_to_view(browser_->page(), user_message, nullptr,
+                                       nullptr, nullptr);
 }
 
 }  // namespace webkit

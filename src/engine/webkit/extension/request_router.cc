@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/check.h"
+#include "engine/webkit/extension/web_process.h"
+
 namespace engine {
 namespace webkit {
 namespace {
@@ -26,6 +29,21 @@ bool IsDocumentRequest(WebKitURIRequest* request) {
                    "text/html");
 }
 
+// Before a media element loads its URL, WebKit shows the page a bare
+// request for it, without a single header, that never goes out itself; the
+// media player then fetches the URL with a request of its own, which is
+// routed. Whatever this one is rewritten to becomes the player's URL, and
+// the player has no source for an internal scheme.
+bool IsMediaElementUrlNotice(WebKitURIRequest* request) {
+  SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(request);
+  SoupMessageHeadersIter iter;
+  const char* name = nullptr;
+  const char* value = nullptr;
+  if (!headers) return false;
+  soup_message_headers_iter_init(&iter, headers);
+  return !soup_message_headers_iter_next(&iter, &name, &value);
+}
+
 }  // namespace
 
 RequestRouter::RequestRouter(const std::string& socket_path)
@@ -37,25 +55,42 @@ void RequestRouter::AttachToPage(WebKitWebPage* page) {
 
 gboolean RequestRouter::OnSendRequest(WebKitWebPage* page,
                                       WebKitURIRequest* request,
-                                      WebKitURIResponse*, gpointer self) {
-  return static_cast<RequestRouter*>(self)->Route(page, request);
+                                      WebKitURIResponse* redirected_response,
+                                      gpointer self) {
+  ENGINE_CHECK(WebProcess::OnMainThread());
+  return static_cast<RequestRouter*>(self)->Route(page, request,
+                                                  redirected_response);
 }
 
-gboolean RequestRouter::Route(WebKitWebPage* page, WebKitURIRequest* request) {
+gboolean RequestRouter::Route(WebKitWebPage* page, WebKitURIRequest* request,
+                              WebKitURIResponse* redirected_response) {
   const char* uri = webkit_uri_request_get_uri(request);
   if (!uri) return FALSE;
   std::string url = uri;
   // A relative URL inside a routed document comes back internal.
   std::optional<std::string> original = FromInternalUrl(url);
   if (original) url = *original;
-  if (!HasPrefix(url.c_str(), "http://") && !HasPrefix(url.c_str(), "https://")) {
+  if (!HasPrefix(url.c_str(), "http://") &&
+      !HasPrefix(url.c_str(), "https://")) {
     return FALSE;  // data:, blob: and the like never leave the process
   }
+  if (!original && IsMediaElementUrlNotice(request)) return FALSE;
   const char* page_uri = webkit_web_page_get_uri(page);
+  // A server redirect of the main document comes from the page's URL (the
+  // page follows each step of a chain): its target is the main document
+  // too, and one of ours is substituted like a direct load, since WebKit
+  // refuses to be redirected to an internal scheme.
+  const char* redirected_from =
+      redirected_response ? webkit_uri_response_get_uri(redirected_response)
+                          : nullptr;
+  const bool main_document =
+      page_uri &&
+      (url == page_uri ||
+       (redirected_from && std::strcmp(redirected_from, page_uri) == 0));
   RouteQuery query;
   query.page_id = webkit_web_page_get_id(page);
   query.url = url;
-  if (!original && page_uri && url == page_uri) {
+  if (!original && main_document) {
     query.kind = RouteKind::kMainDocument;
   } else if (IsDocumentRequest(request)) {
     query.kind = RouteKind::kSubframeDocument;

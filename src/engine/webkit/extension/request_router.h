@@ -25,7 +25,8 @@ class RequestRouter {
   static gboolean OnSendRequest(WebKitWebPage* page, WebKitURIRequest* request,
                                 WebKitURIResponse* redirected_response,
                                 gpointer self);
-  gboolean Route(WebKitWebPage* page, WebKitURIRequest* request);
+  gboolean Route(WebKitWebPage* page, WebKitURIRequest* request,
+                 WebKitURIResponse* redirected_response);
 
   RouteClient client_;
 };

@@ -1,5 +1,6 @@
 #include "engine/webkit/extension/web_process.h"
 
+#include "engine/check.h"
 #include "engine/logging.h"
 #include "engine/web_process_entry.h"
 #include "engine/webkit/process_message_codec.h"
@@ -21,6 +22,11 @@ void WebProcess::Start(WebKitWebExtension* extension,
 }
 
 WebProcess* WebProcess::Get() { return g_web_process; }
+
+bool WebProcess::OnMainThread() {
+  return g_web_process &&
+         g_web_process->main_thread_ == std::this_thread::get_id();
+}
 
 WebProcess::WebProcess(const std::string& route_socket_path, RefPtr<App> app)
     : app_(std::move(app)),
@@ -71,6 +77,7 @@ void WebProcess::ReleaseContext(int64_t frame_id) {
 
 void WebProcess::OnPageCreated(WebKitWebExtension*, WebKitWebPage* page,
                                gpointer data) {
+  ENGINE_CHECK(OnMainThread());
   auto* self = static_cast<WebProcess*>(data);
   self->BrowserFor(page);
   self->request_router_.AttachToPage(page);
@@ -81,6 +88,7 @@ void WebProcess::OnPageCreated(WebKitWebExtension*, WebKitWebPage* page,
 void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
                                        WebKitWebPage* page, WebKitFrame* frame,
                                        gpointer data) {
+  ENGINE_CHECK(OnMainThread());
   auto* self = static_cast<WebProcess*>(data);
   RefPtr<RendererBrowser> browser = self->BrowserFor(page);
   RefPtr<RendererFrame> renderer_frame = self->FrameFor(browser.get(), frame);
@@ -105,11 +113,13 @@ void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
 gboolean WebProcess::OnUserMessage(WebKitWebPage* page,
                                    WebKitUserMessage* user_message,
                                    gpointer data) {
+  ENGINE_CHECK(OnMainThread());
   auto* self = static_cast<WebProcess*>(data);
   FrameAddress address;
   RefPtr<ProcessMessage> message;
   if (!DecodeProcessMessage(webkit_user_message_get_name(user_message),
                             webkit_user_message_get_parameters(user_message),
+                            webkit_user_message_get_fd_list(user_message),
                             &address, &message)) {
     LOG(WARNING) << "Dropped a malformed message from the browser process";
     return TRUE;
@@ -137,6 +147,7 @@ gboolean WebProcess::OnUserMessage(WebKitWebPage* page,
 }
 
 void WebProcess::OnFrameGone(gpointer data, GObject* object) {
+  ENGINE_CHECK(OnMainThread());
   auto* self = static_cast<WebProcess*>(data);
   auto* frame = reinterpret_cast<WebKitFrame*>(object);
   auto it = self->frames_.find(frame);
@@ -148,6 +159,7 @@ void WebProcess::OnFrameGone(gpointer data, GObject* object) {
 }
 
 void WebProcess::OnPageGone(gpointer data, GObject* object) {
+  ENGINE_CHECK(OnMainThread());
   auto* self = static_cast<WebProcess*>(data);
   auto it = self->browsers_.find(reinterpret_cast<WebKitWebPage*>(object));
   if (it == self->browsers_.end()) return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/app.h"
 #include "engine/webkit/extension/jsc_script_context.h"
@@ -26,6 +27,10 @@ class WebProcess {
   static void Start(WebKitWebExtension* extension,
                     const std::string& route_socket_path, RefPtr<App> app);
   static WebProcess* Get();
+  // True on the thread that loaded the extension, the process's main
+  // thread: the web process has no engine threads, and WebKit emits every
+  // signal handled here on that thread.
+  static bool OnMainThread();
 
   RefPtr<RendererFrame> FrameFor(RendererBrowser* browser, WebKitFrame* frame);
   // Null until the page's main frame has had a document.
@@ -42,11 +47,12 @@ class WebProcess {
   static void OnWindowObjectCleared(WebKitScriptWorld* world,
                                     WebKitWebPage* page, WebKitFrame* frame,
                                     gpointer self);
-  static gboolean OnUserMessage(WebKitWebPage* page,
-                                WebKitUserMessage* message, gpointer self);
+  static gboolean OnUserMessage(WebKitWebPage* page, WebKitUserMessage* message,
+                                gpointer self);
   static void OnFrameGone(gpointer self, GObject* frame);
   static void OnPageGone(gpointer self, GObject* page);
 
+  const std::thread::id main_thread_ = std::this_thread::get_id();
   RefPtr<App> app_;
   RenderProcessHandler* handler_;  // owned by app_; may be null
   RequestRouter request_router_;

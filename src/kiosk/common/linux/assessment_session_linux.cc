@@ -166,8 +166,8 @@ void LinuxAssessmentSession::GrabKeyboardFor(GdkWindow* gdk_window) {
                     nullptr, nullptr, nullptr, nullptr);
   if (status == GDK_GRAB_NOT_VIEWABLE) {
     // GDK counts a window as shown before the window manager has mapped it.
-    LOG(INFO) << "The window is not on the screen yet; the keyboard grab "
-                 "waits for it";
+    VLOG(1) << "The window is not on the screen yet; the keyboard grab "
+               "waits for it";
   } else if (status != GDK_GRAB_SUCCESS) {
     LOG(WARNING) << "Cannot grab the keyboard: " << GrabStatusName(status);
   }
@@ -219,8 +219,8 @@ void LinuxAssessmentSession::InhibitSession() {
   if (!application) {
     // The window may join the application after the session began; its
     // notify::application handler comes back here.
-    LOG(INFO) << "The kiosk window has no application yet to inhibit idle, "
-                 "logout, user switching and suspend through";
+    VLOG(1) << "The kiosk window has no application yet to inhibit idle, "
+               "logout, user switching and suspend through";
     return;
   }
   inhibit_cookie_ = gtk_application_inhibit(application, window_, kInhibitions,

@@ -1,12 +1,12 @@
 #include "kiosk/common/linux/native_speech_synthesizer.h"
 
-#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <utility>
 
+#include "engine/check.h"
 #include "engine/thread.h"
 #include "kiosk/common/linux/audio_output_with_fallback.h"
 #include "kiosk/common/linux/speech_engine.h"
@@ -89,7 +89,7 @@ bool NativeSpeechSynthesizer::SetLanguage(int language) { return false; }
 
 bool NativeSpeechSynthesizer::WaitUntilDone(unsigned int timeout) {
   // The UI thread must stay free to run everything that ends speech.
-  assert(!engine::CurrentlyOn(engine::TID_UI));
+  ENGINE_CHECK(!engine::CurrentlyOn(engine::TID_UI));
   std::unique_lock<std::mutex> lock(waitTillDoneCondition.lock);
   auto finished = [] { return !isSpeaking; };
   if (finished()) return true;

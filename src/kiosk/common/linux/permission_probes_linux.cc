@@ -229,8 +229,8 @@ bool LinuxPermissionProbes::IsCameraGrantedIn(
                   << " cannot be opened: " << std::strerror(error);
         granted = false;
       } else {
-        LOG(INFO) << "Camera check skips " << path << ": "
-                  << std::strerror(error);
+        VLOG(1) << "Camera check skips " << path << ": "
+                << std::strerror(error);
       }
       continue;
     }

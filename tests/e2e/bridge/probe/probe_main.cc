@@ -2,6 +2,7 @@
 // end-to-end tests of what no kiosk request does: answering a query
 // several times.
 #include <memory>
+#include <vector>
 
 #include "engine/webkit/webkit_backend.h"
 #include "kiosk/common/kiosk_platform.h"
@@ -24,6 +25,10 @@ engine::RefPtr<engine::App> CreateBrowserProcessApp(
 
 engine::Settings CreateBrowserProcessAppSettings() {
   return kiosk::CreateKioskBrowserProcessAppSettings();
+}
+
+std::vector<CommandLineFlag> GetProgramCommandLineFlags() {
+  return kiosk::GetKioskCommandLineFlags();
 }
 
 }  // namespace shared
