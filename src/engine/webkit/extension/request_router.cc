@@ -1,8 +1,10 @@
 #include "engine/webkit/extension/request_router.h"
 
 #include <cstring>
+#include <optional>
 
 #include "engine/check.h"
+#include "engine/logging.h"
 #include "engine/webkit/extension/web_process.h"
 
 namespace engine {
@@ -97,7 +99,14 @@ gboolean RequestRouter::Route(WebKitWebPage* page, WebKitURIRequest* request,
   } else {
     query.kind = RouteKind::kSubresource;
   }
-  switch (client_.Ask(query)) {
+  std::optional<RouteDecision> decision = client_.Ask(query);
+  if (!decision) {
+    // It may be one of the kiosk's own addresses, which must never reach
+    // the network.
+    LOG(ERROR) << "Request refused, it cannot be routed: " << url;
+    return TRUE;
+  }
+  switch (*decision) {
     case RouteDecision::kSubstitute:
       return TRUE;
     case RouteDecision::kServe:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/webkit/extension/route_client.h"
+#include "engine/webkit/route_client.h"
 
 namespace engine {
 namespace webkit {
