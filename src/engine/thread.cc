@@ -10,14 +10,18 @@
 namespace engine {
 namespace {
 
+// The worker a thread is, for its whole life: callbacks that a worker still
+// runs while the threads stop are on that thread all the same.
+thread_local int t_worker_id = -1;
+
 // A thread running its own GLib main context; GIO objects created on it
 // (sockets, HTTP sessions) dispatch there.
 class WorkerThread {
  public:
-  WorkerThread()
+  explicit WorkerThread(ThreadId id)
       : context_(g_main_context_new()),
         loop_(g_main_loop_new(context_, FALSE)),
-        thread_([this] { Run(); }) {}
+        thread_([this, id] { Run(id); }) {}
 
   ~WorkerThread() {
     g_main_context_invoke_full(
@@ -33,10 +37,10 @@ class WorkerThread {
   }
 
   GMainContext* context() const { return context_; }
-  bool IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
  private:
-  void Run() {
+  void Run(ThreadId id) {
+    t_worker_id = id;
     g_main_context_push_thread_default(context_);
     g_main_loop_run(loop_);
     g_main_context_pop_thread_default(context_);
@@ -95,24 +99,16 @@ bool PostTask(ThreadId thread, Task task) {
 }
 
 bool CurrentlyOn(ThreadId thread) {
+  if (thread != TID_UI) return t_worker_id == thread;
   std::lock_guard<std::mutex> lock(g_threads_mutex);
-  if (!g_threads) return false;
-  switch (thread) {
-    case TID_UI:
-      return std::this_thread::get_id() == g_threads->ui_thread;
-    case TID_IO:
-      return g_threads->io->IsCurrent();
-    case TID_FILE_BACKGROUND:
-      return g_threads->file->IsCurrent();
-  }
-  return false;
+  return g_threads && std::this_thread::get_id() == g_threads->ui_thread;
 }
 
 void StartThreads() {
   auto threads = std::make_unique<Threads>();
   threads->ui_thread = std::this_thread::get_id();
-  threads->io = std::make_unique<WorkerThread>();
-  threads->file = std::make_unique<WorkerThread>();
+  threads->io = std::make_unique<WorkerThread>(TID_IO);
+  threads->file = std::make_unique<WorkerThread>(TID_FILE_BACKGROUND);
   std::lock_guard<std::mutex> lock(g_threads_mutex);
   delete g_threads;
   g_threads = threads.release();

@@ -18,15 +18,26 @@ namespace {
 // failures of sub-resources.
 constexpr size_t kMaxSubframeDocumentsPerPage = 256;
 
-// One web process's connection: reads query lines, writes decisions.
-struct Connection {
-  RouteService* service;
+}  // namespace
+
+// One web process's connection: reads query lines, writes decisions. Its
+// pending read owns it; the service only lists it, and detaches it (and
+// cancels the read) when it stops.
+struct RouteService::Connection {
+  RouteService* service;  // null once the service stopped
   GSocketConnection* connection;
   GDataInputStream* input;
+  GCancellable* cancellable;
 };
 
+namespace {
+
+using Connection = RouteService::Connection;
+
 void CloseConnection(Connection* c) {
+  if (c->service) c->service->IOT_Forget(c);
   g_io_stream_close(G_IO_STREAM(c->connection), nullptr, nullptr);
+  g_object_unref(c->cancellable);
   g_object_unref(c->input);
   g_object_unref(c->connection);
   delete c;
@@ -41,9 +52,10 @@ void IOT_OnLine(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   gchar* line = g_data_input_stream_read_line_finish(
       G_DATA_INPUT_STREAM(source), result, &length, &error);
-  if (!line) {
+  if (!line || !c->service) {
     g_clear_error(&error);
-    CloseConnection(c);  // the web process went away
+    g_free(line);
+    CloseConnection(c);  // the web process or the service went away
     return;
   }
   std::optional<RouteQuery> query = DecodeRouteQuery(std::string(line, length));
@@ -67,8 +79,8 @@ void IOT_OnLine(GObject* source, GAsyncResult* result, gpointer data) {
 
 void IOT_ReadNextLine(Connection* c) {
   ENGINE_REQUIRE_IO_THREAD();
-  g_data_input_stream_read_line_async(c->input, G_PRIORITY_DEFAULT, nullptr,
-                                      IOT_OnLine, c);
+  g_data_input_stream_read_line_async(c->input, G_PRIORITY_DEFAULT,
+                                      c->cancellable, IOT_OnLine, c);
 }
 
 }  // namespace
@@ -126,8 +138,20 @@ bool RouteService::IOT_Listen() {
   return true;
 }
 
+void RouteService::IOT_Forget(Connection* connection) {
+  ENGINE_REQUIRE_IO_THREAD();
+  connections_.erase(connection);
+}
+
 void RouteService::IOT_Stop() {
   ENGINE_REQUIRE_IO_THREAD();
+  // The cancelled reads end later, on this thread, and close their
+  // connections; they must not find the service then.
+  for (Connection* c : connections_) {
+    c->service = nullptr;
+    g_cancellable_cancel(c->cancellable);
+  }
+  connections_.clear();
   if (!service_) return;
   g_socket_service_stop(service_);
   g_socket_listener_close(G_SOCKET_LISTENER(service_));
@@ -147,10 +171,13 @@ gboolean RouteService::IOT_OnIncoming(GSocketService*,
     LOG(WARNING) << "Refused a routing connection from another user";
     return TRUE;
   }
-  auto* c = new Connection{static_cast<RouteService*>(self),
-                           G_SOCKET_CONNECTION(g_object_ref(connection)),
-                           g_data_input_stream_new(g_io_stream_get_input_stream(
-                               G_IO_STREAM(connection)))};
+  auto* service = static_cast<RouteService*>(self);
+  auto* c =
+      new Connection{service, G_SOCKET_CONNECTION(g_object_ref(connection)),
+                     g_data_input_stream_new(
+                         g_io_stream_get_input_stream(G_IO_STREAM(connection))),
+                     g_cancellable_new()};
+  service->connections_.insert(c);
   // Bounds a line, so that a web process cannot make us buffer without end.
   g_buffered_input_stream_set_buffer_size(G_BUFFERED_INPUT_STREAM(c->input),
                                           64 * 1024);

@@ -47,6 +47,10 @@ class RouteService {
 
   RouteDecision IOT_Route(const RouteQuery& query);
 
+  struct Connection;
+  // A connection that closed by itself.
+  void IOT_Forget(Connection* connection);
+
  private:
   using PageUrl = std::pair<uint64_t, std::string>;
 
@@ -59,6 +63,7 @@ class RouteService {
   std::string socket_dir_;
   std::string socket_path_;
   GSocketService* service_ = nullptr;  // IO thread
+  std::set<Connection*> connections_;  // IO thread; owned by their reads
 
   std::mutex mutex_;
   std::set<PageUrl> expected_substitutes_;

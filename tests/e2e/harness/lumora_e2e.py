@@ -7,6 +7,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -307,6 +308,12 @@ class Kiosk:
         # A kiosk it started (a restart) may still write to the stream.
         if not self._reader.is_alive():
             self.process.stderr.close()
+        if code < 0:
+            # Killed by a signal it did not handle: a crash or a failed check.
+            with self._lock:
+                tail = "\n".join(self.lines[-30:])
+            print(f"lumora ended by signal {-code}; log:\n{tail}",
+                  file=sys.stderr)
         return code
 
 

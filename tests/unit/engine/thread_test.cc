@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "support/ui_loop.h"
@@ -30,6 +31,20 @@ TEST_F(ThreadTest, TasksRunOnTheirThreadAndReplyToUI) {
   EXPECT_TRUE(on_io);
   EXPECT_TRUE(on_file);
   EXPECT_TRUE(back_on_ui);
+}
+
+// Completions that a worker still dispatches while the threads stop (a
+// cancelled read, say) run on that worker, and their checks must say so.
+TEST_F(ThreadTest, AWorkerIsItselfWhileTheThreadsStop) {
+  std::atomic<bool> on_io_while_stopping{false};
+  PostTask(TID_IO, [&] {
+    // Posting fails once the threads are stopping.
+    while (PostTask(TID_FILE_BACKGROUND, [] {})) std::this_thread::yield();
+    on_io_while_stopping = CurrentlyOn(TID_IO);
+  });
+  StopThreads();
+  EXPECT_TRUE(on_io_while_stopping);
+  StartThreads();  // for TearDown
 }
 
 TEST_F(ThreadTest, DelayedTasksKeepTheirOrder) {
