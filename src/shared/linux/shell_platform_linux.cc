@@ -62,6 +62,7 @@ class ShellPlatformLinux : public ShellPlatform {
     // GTK starts its application on a display; without one the engine
     // reports the failure.
     if (!gtk_init_check(nullptr, nullptr)) return run();
+    UseBundleIcon();
     GApplication* application = G_APPLICATION(application_);
     GError* error = nullptr;
     if (!g_application_register(application, nullptr, &error)) {
@@ -87,10 +88,6 @@ class ShellPlatformLinux : public ShellPlatform {
   }
 
   void AddBrowserWindow(engine::WindowHandle window) override {
-    if (!icon_set_) {
-      UseBundleIcon();
-      icon_set_ = true;
-    }
     if (GTK_IS_WINDOW(window)) {
       // The default icon reaches only windows realized after it was set.
       GList* icons = gtk_window_get_default_icon_list();
@@ -134,7 +131,6 @@ class ShellPlatformLinux : public ShellPlatform {
   const std::function<int()>* run_ = nullptr;
   bool running_ = false;
   int exit_code_ = 0;
-  bool icon_set_ = false;
 };
 
 }  // namespace
