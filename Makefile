@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test unit e2e bench package format clean
+.PHONY: all deps configure build run test sanitize unit e2e fuzz bench package format clean
 
 all: build
 
@@ -22,6 +22,22 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory sanitize
+
+# The sanitizer runs of `make test`: the unit and end-to-end tests (but those
+# labelled "not_asan") under AddressSanitizer + UndefinedBehaviorSanitizer, the
+# unit tests under ThreadSanitizer. setarch -R turns off address-space
+# randomisation, whose wider ranges on some newer kernels ThreadSanitizer's fixed
+# memory layout cannot take.
+ASAN_DIR ?= build-asan
+TSAN_DIR ?= build-tsan
+sanitize: deps
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLUMORA_WERROR=$(WERROR) -DLUMORA_SANITIZE=address,undefined >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'unit|e2e' -LE not_asan
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLUMORA_WERROR=$(WERROR) -DLUMORA_SANITIZE=thread >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@cd $(TSAN_DIR) && setarch -R ctest --output-on-failure -j $(JOBS) --timeout 900 -L unit
 
 unit: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L unit
@@ -29,7 +45,16 @@ unit: build
 e2e: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -L e2e
 
+# libFuzzer runs of the parsers of outside input, FUZZ_SECONDS each, in
+# their own clang build (tests/fuzz/run-fuzzers).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@./scripts/install-deps --fuzz
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) WERROR=$(WERROR) JOBS=$(JOBS) ./tests/fuzz/run-fuzzers $(FUZZ_DIR)
+
 bench: build
+	@./scripts/install-deps --bench
 	@./bench/run-benchmarks $(BUILD_DIR)
 
 # The package is the release build, without the run-time checks that the

@@ -1,34 +1,39 @@
 // Opens one WebKitGTK window on the given URL and prints "loaded" when its
-// main frame has finished loading; then exits.
+// main frame has finished loading; then exits, or with --stay runs on until
+// it is ended, so that its memory can be read.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer stay) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   std::printf("loaded\n");
   std::fflush(stdout);
-  gtk_main_quit();
+  if (!stay) gtk_main_quit();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s URL\n", argv[0]);
+  bool stay = argc == 3 && std::strcmp(argv[1], "--stay") == 0;
+  if (argc != 2 && !stay) {
+    std::fprintf(stderr, "usage: %s [--stay] URL\n", argv[0]);
     return 2;
   }
+  const char* url = argv[argc - 1];
   if (!gtk_init_check(&argc, &argv)) return 1;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 1024, 768);
   GtkWidget* view = webkit_web_view_new();
   gtk_container_add(GTK_CONTAINER(window), view);
-  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged),
+                   GINT_TO_POINTER(stay));
   gtk_widget_show_all(window);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url);
   gtk_main();
   return 0;
 }

@@ -17,6 +17,9 @@ class Browser : public RefCounted {
   virtual int GetIdentifier() = 0;
   virtual bool IsSame(RefPtr<Browser> that) = 0;
   virtual void Reload() = 0;
+
+ protected:
+  Browser() : RefCounted(DeleteOn::kUIThread) {}
 };
 
 }  // namespace engine

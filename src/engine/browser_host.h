@@ -33,6 +33,9 @@ class BrowserHost : public RefCounted {
   // scales by 1.2.
   virtual double GetZoomLevel() = 0;
   virtual void SetZoomLevel(double level) = 0;
+
+ protected:
+  BrowserHost() : RefCounted(DeleteOn::kUIThread) {}
 };
 
 }  // namespace engine

@@ -19,6 +19,9 @@ namespace engine {
 // live as long as the client; null means the engine's default behaviour.
 class Client : public RefCounted {
  public:
+  // Its handlers hold the program's UI state: it dies on the UI thread.
+  Client() : RefCounted(DeleteOn::kUIThread) {}
+
   virtual ContextMenuHandler* GetContextMenuHandler() { return nullptr; }
   virtual DisplayHandler* GetDisplayHandler() { return nullptr; }
   virtual KeyboardHandler* GetKeyboardHandler() { return nullptr; }

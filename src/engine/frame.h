@@ -23,6 +23,9 @@ class Frame : public RefCounted {
   // Sends `message` to the web process that renders this frame.
   virtual void SendProcessMessage(ProcessId target,
                                   RefPtr<ProcessMessage> message) = 0;
+
+ protected:
+  Frame() : RefCounted(DeleteOn::kUIThread) {}
 };
 
 }  // namespace engine

@@ -25,6 +25,9 @@ class LoadHandler {
   virtual void OnLoadError(RefPtr<Browser> browser, RefPtr<Frame> frame,
                            ErrorCode error_code, const std::string& error_text,
                            const std::string& failed_url) {}
+  // The document of `frame` has loaded (its scripts have run); not called
+  // for a load that failed.
+  virtual void OnLoadEnd(RefPtr<Browser> browser, RefPtr<Frame> frame) {}
 
  protected:
   virtual ~LoadHandler() = default;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/heap_trim.h"
 #include "engine/logging.h"
 #include "engine/thread.h"
 
 namespace engine {
 namespace {
+
+constexpr size_t kTrimHeapAfterCancelling = 1024;
 
 void LogDropped(const std::string& message_name, const char* reason) {
   LOG(WARNING) << "Dropped " << message_name
@@ -278,6 +281,13 @@ void MessageRouterBrowserSide::CancelQueries(Predicate matches,
       query.handler->OnQueryCanceled(query.browser, query.frame,
                                      query.query_id);
     }
+  }
+  // A page that left thousands of queries open would otherwise leave the
+  // process that much larger after it has gone.
+  if (cancelled.size() >= kTrimHeapAfterCancelling) {
+    cancelled.clear();
+    cancelled.shrink_to_fit();
+    TrimHeap();
   }
 }
 

@@ -11,26 +11,38 @@ namespace engine {
 // such as query callbacks are handed between threads.
 class RefCounted {
  public:
-  RefCounted() = default;
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
 
   void AddRef() const { count_.fetch_add(1, std::memory_order_relaxed); }
-  // Returns true when this call dropped the last reference.
+  // Returns true when this call dropped the last reference. The object is
+  // deleted then, or later on the UI thread for one that must die there.
   bool Release() const {
-    if (count_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-      delete this;
-      return true;
-    }
-    return false;
+    if (count_.fetch_sub(1, std::memory_order_acq_rel) != 1) return false;
+    if (!delete_on_ui_thread_ || !PostDeletionToUIThread()) delete this;
+    return true;
   }
   bool HasOneRef() const { return count_.load(std::memory_order_acquire) == 1; }
 
  protected:
+  // Where the object's destructor runs. Objects that own or touch UI-thread
+  // state (browsers, frames, clients) declare kUIThread: the last release
+  // on another thread then hands the deletion to the UI thread.
+  enum class DeleteOn { kAnyThread, kUIThread };
+
+  RefCounted() = default;
+  explicit RefCounted(DeleteOn where)
+      : delete_on_ui_thread_(where == DeleteOn::kUIThread) {}
   virtual ~RefCounted() = default;
 
  private:
+  // False when the deletion belongs here: on the UI thread, or when no UI
+  // thread runs (the web process, or the engine's threads have stopped and
+  // the UI thread waits for them, so nothing there can race it).
+  bool PostDeletionToUIThread() const;
+
   mutable std::atomic<int> count_{0};
+  const bool delete_on_ui_thread_ = false;
 };
 
 // Intrusive counted reference, the engine's equivalent of a smart pointer.

@@ -60,12 +60,37 @@ struct Threads {
 std::mutex g_threads_mutex;
 Threads* g_threads = nullptr;
 
+// A task on its way to another thread. GLib hands it over under locks of
+// its own, which C++ tools cannot see (ThreadSanitizer took the task's
+// construction and its run for a data race); the flag's release and acquire
+// state the hand-off in the language's terms.
+class PostedTask {
+ public:
+  explicit PostedTask(Task task) : task_(std::move(task)) {
+    posted_.store(true, std::memory_order_release);
+  }
+
+  // On the thread that runs or drops it, after the hand-off.
+  Task& Take() {
+    posted_.load(std::memory_order_acquire);
+    return task_;
+  }
+
+ private:
+  Task task_;
+  std::atomic<bool> posted_{false};
+};
+
 gboolean RunTask(gpointer data) {
-  (*static_cast<Task*>(data))();
+  static_cast<PostedTask*>(data)->Take()();
   return G_SOURCE_REMOVE;
 }
 
-void DeleteTask(gpointer data) { delete static_cast<Task*>(data); }
+void DeleteTask(gpointer data) {
+  auto* posted = static_cast<PostedTask*>(data);
+  posted->Take();
+  delete posted;
+}
 
 GMainContext* ContextFor(ThreadId thread) {
   switch (thread) {
@@ -88,7 +113,8 @@ bool PostDelayedTask(ThreadId thread, Task task, int64_t delay_ms) {
                         ? g_timeout_source_new(static_cast<guint>(delay_ms))
                         : g_idle_source_new();
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_callback(source, RunTask, new Task(std::move(task)), DeleteTask);
+  g_source_set_callback(source, RunTask, new PostedTask(std::move(task)),
+                        DeleteTask);
   g_source_attach(source, ContextFor(thread));
   g_source_unref(source);
   return true;

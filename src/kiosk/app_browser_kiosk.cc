@@ -5,6 +5,8 @@
 #include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "kiosk/client_kiosk.h"
+#include "kiosk/common/kiosk_config.h"
+#include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/browser_creation.h"
 
@@ -34,9 +36,14 @@ void BrowserApp::OnBeforeCommandLineProcessing(
   for (const char* name : kBrowserProcessSwitches) {
     command_line->AppendSwitch(name);
   }
+  // Software compositing costs each web process far less memory.
+  if (!GetAdminSettings().hardware_acceleration) {
+    command_line->AppendSwitch("disable-gpu-compositing");
+  }
 }
 
 void BrowserApp::OnContextInitialized() {
+  DeclareServedOrigins();
   engine::WindowInfo hidden;
   hidden.SetAsWindowless(nullptr);
   hidden.runtime_style = engine::RUNTIME_STYLE_ALLOY;

@@ -8,6 +8,7 @@
 #include "kiosk/common/kiosk_lifecycle.h"
 #include "kiosk/common/kiosk_window.h"
 #include "kiosk/common/screenshot_shield.h"
+#include "kiosk/message_handlers/kiosk_message_handler.h"
 #include "kiosk/message_handlers/message_handler_set.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
@@ -18,6 +19,13 @@ namespace {
 
 std::string ErrorPageURL() {
   return std::string(shared::kTestOrigin) + "error.html";
+}
+
+// A browser that is no longer registered is closing: nothing is loaded
+// into it any more.
+bool IsRegistered(const engine::RefPtr<engine::Browser>& registered,
+                  const engine::RefPtr<engine::Browser>& browser) {
+  return registered && registered->IsSame(browser);
 }
 
 }  // namespace
@@ -56,6 +64,11 @@ void Client::TearDownMessageRouter() {
   }
   message_handlers_.clear();
   message_router_.reset();
+}
+
+void Client::ForgetTestMonitorPage() {
+  SetTestMonitorPageReady(false);
+  KioskMessageHandler::FailWaitingRelays();
 }
 
 void Client::OnTitleChange(engine::RefPtr<engine::Browser> browser,
@@ -112,6 +125,10 @@ bool Client::OnBeforeBrowse(engine::RefPtr<engine::Browser> browser,
                             engine::RefPtr<engine::Request> request,
                             bool user_gesture, bool is_redirect) {
   if (message_router_) message_router_->OnBeforeBrowse(browser, frame);
+  if (is_testmonitor_ && frame->IsMain() &&
+      IsRegistered(GetTestMonitorBrowser(), browser)) {
+    ForgetTestMonitorPage();
+  }
   return false;
 }
 
@@ -129,6 +146,29 @@ void Client::OnRenderProcessTerminated(engine::RefPtr<engine::Browser> browser,
                                        int error_code,
                                        const std::string& error_string) {
   if (message_router_) message_router_->OnRenderProcessTerminated(browser);
+  const char* reason = WebProcessRecovery::Describe(status);
+  if (is_testmonitor_ && IsRegistered(GetTestMonitorBrowser(), browser)) {
+    LOG(WARNING) << "Web process of the test-monitor page ended (" << reason
+                 << "); loading it again";
+    ForgetTestMonitorPage();
+    browser->GetMainFrame()->LoadURL(start_url_);
+  }
+  if (is_main_ && IsRegistered(GetMainBrowser(), browser)) {
+    // The page the student was on; the start page if none had loaded.
+    std::string url = browser->GetMainFrame()->GetURL();
+    if (url.empty()) url = start_url_;
+    if (recovery_.ShouldReload()) {
+      LOG(WARNING) << "Web process of the main page ended (" << reason
+                   << "); loading " << url << " again";
+      browser->GetMainFrame()->LoadURL(url);
+    } else {
+      LOG(ERROR) << "Web process of the main page ended (" << reason
+                 << ") again within "
+                 << WebProcessRecovery::kRepeatWindow.count()
+                 << " s; showing the error page";
+      browser->GetMainFrame()->LoadURL(ErrorPageURL());
+    }
+  }
 }
 
 void Client::OnBeforeContextMenu(engine::RefPtr<engine::Browser> browser,
@@ -151,6 +191,16 @@ void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
     return;
   }
   browser->GetMainFrame()->LoadURL(error_page);
+}
+
+void Client::OnLoadEnd(engine::RefPtr<engine::Browser> browser,
+                       engine::RefPtr<engine::Frame> frame) {
+  // Only the shell page takes events; the error page, for one, does not.
+  if (is_testmonitor_ && frame->IsMain() &&
+      frame->GetURL().compare(0, start_url_.size(), start_url_) == 0 &&
+      IsRegistered(GetTestMonitorBrowser(), browser)) {
+    SetTestMonitorPageReady(true);
+  }
 }
 
 engine::RefPtr<engine::ResourceHandler> Client::GetResourceHandler(

@@ -8,6 +8,7 @@
 #include "engine/client.h"
 #include "engine/message_router_browser_side.h"
 #include "kiosk/message_handlers/message_handler_set.h"
+#include "kiosk/web_process_recovery.h"
 
 namespace kiosk {
 
@@ -21,7 +22,8 @@ inline constexpr char kTestMonitorClientName[] = "testmonitor_hidden";
 // clients also owns a page-query router and its handlers, from the
 // browser's creation to its destruction: the main browser's serves the test
 // pages, the hidden browser's only takes the test-monitor page's report of
-// a delivery.
+// a delivery. When a browser's web process ends, its page is loaded again
+// (the main page only once in a short time, then the error page).
 class Client : public engine::Client,
                public engine::ContextMenuHandler,
                public engine::DisplayHandler,
@@ -100,6 +102,8 @@ class Client : public engine::Client,
                    engine::RefPtr<engine::Frame> frame,
                    engine::ErrorCode error_code, const std::string& error_text,
                    const std::string& failed_url) override;
+  void OnLoadEnd(engine::RefPtr<engine::Browser> browser,
+                 engine::RefPtr<engine::Frame> frame) override;
 
   // engine::ResourceRequestHandler
   engine::RefPtr<engine::ResourceHandler> GetResourceHandler(
@@ -110,6 +114,9 @@ class Client : public engine::Client,
  private:
   void SetUpMessageRouter();
   void TearDownMessageRouter();
+  // The hidden page's document is gone: nothing it was asked still comes,
+  // and no event goes to it until its next document has loaded.
+  void ForgetTestMonitorPage();
 
   const std::string name_;
   const std::string start_url_;
@@ -118,6 +125,7 @@ class Client : public engine::Client,
   const MessageHandlerFactory create_handlers_;
   engine::RefPtr<engine::MessageRouterBrowserSide> message_router_;
   MessageHandlerList message_handlers_;
+  WebProcessRecovery recovery_;
 };
 
 }  // namespace kiosk

@@ -1,5 +1,6 @@
 #include "kiosk/resource_routing.h"
 
+#include "engine/served_origins.h"
 #include "engine/url.h"
 #include "kiosk/common/test_assets.h"
 #include "shared/app_constants.h"
@@ -27,6 +28,18 @@ engine::RefPtr<engine::ResourceHandler> RouteResourceRequest(
     return shared::GetResourceHandler(kTestMonitorShellPage);
   }
   return nullptr;
+}
+
+void DeclareServedOrigins() {
+  for (const char* origin : {shared::kTestOrigin, kTestMonitorOrigin}) {
+    engine::URLParts parts;
+    engine::ParseURL(origin, &parts);
+    engine::RegisterServedOrigin(parts.scheme, parts.host);
+  }
+  // The test-asset host is answered whatever the scheme.
+  for (const char* scheme : {"http", "https"}) {
+    engine::RegisterServedOrigin(scheme, kTestAssetsHost);
+  }
 }
 
 }  // namespace kiosk

@@ -14,6 +14,10 @@ namespace kiosk {
 engine::RefPtr<engine::ResourceHandler> RouteResourceRequest(
     const std::string& url);
 
+// Declares to the engine the origins RouteResourceRequest answers for, so
+// that it asks about those alone. Before the browsers are created.
+void DeclareServedOrigins();
+
 }  // namespace kiosk
 
 #endif  // KIOSK_RESOURCE_ROUTING_H_

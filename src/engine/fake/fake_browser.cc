@@ -18,6 +18,10 @@ FakeBrowser::FakeBrowser(FakeEngine* engine, int id, RefPtr<Client> client,
 
 FakeBrowser::~FakeBrowser() {
   host_->Detach();
+  InvalidateFrames();
+}
+
+void FakeBrowser::InvalidateFrames() {
   main_frame_->Invalidate();
   for (auto& frame : subframes_) frame->Invalidate();
 }
@@ -29,6 +33,20 @@ RefPtr<FakeFrame> FakeBrowser::AddSubframe() {
       this, id_ * 100 + 1 + static_cast<int64_t>(subframes_.size()), false);
   subframes_.push_back(frame);
   return frame;
+}
+
+void FakeBrowser::FinishLoad() {
+  if (LoadHandler* handler = client_->GetLoadHandler()) {
+    handler->OnLoadEnd(this, main_frame_);
+  }
+}
+
+void FakeBrowser::TerminateRenderProcess(TerminationStatus status) {
+  for (auto& frame : subframes_) frame->Invalidate();
+  subframes_.clear();
+  if (RequestHandler* handler = client_->GetRequestHandler()) {
+    handler->OnRenderProcessTerminated(this, status, 0, "");
+  }
 }
 
 void FakeBrowserHost::CloseBrowser(bool force_close) {
@@ -57,7 +75,10 @@ void FakeBrowserHost::RunDoClose() {
   if (!browser_) return;
   RefPtr<Browser> browser(browser_);
   LifeSpanHandler* handler = browser_->client()->GetLifeSpanHandler();
-  if (handler && handler->DoClose(browser)) return;
+  if (handler && handler->DoClose(browser)) {
+    closing_ = false;  // refused: a later request may close it
+    return;
+  }
   RefPtr<FakeBrowserHost> self(this);
   engine_->Enqueue([self] { self->RunOnBeforeClose(); });
 }
@@ -65,6 +86,7 @@ void FakeBrowserHost::RunDoClose() {
 void FakeBrowserHost::RunOnBeforeClose() {
   if (!browser_ || closed_) return;
   closed_ = true;
+  browser_->InvalidateFrames();
   RefPtr<Browser> browser(browser_);
   LifeSpanHandler* handler = browser_->client()->GetLifeSpanHandler();
   if (handler) handler->OnBeforeClose(browser);

@@ -35,6 +35,12 @@ class FakeBrowser : public Browser {
 
   RefPtr<FakeBrowserHost> host() const { return host_; }
   RefPtr<FakeFrame> AddSubframe();
+  // The browser closed: its documents are gone.
+  void InvalidateFrames();
+  // What the real engine reports when the page's document has loaded, and
+  // when its web process ends (the subframes go with it).
+  void FinishLoad();
+  void TerminateRenderProcess(TerminationStatus status);
   RefPtr<Client> client() const { return client_; }
   const WindowInfo& window_info() const { return window_info_; }
   const std::string& start_url() const { return start_url_; }

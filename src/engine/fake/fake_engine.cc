@@ -2,6 +2,7 @@
 
 #include "engine/check.h"
 #include "engine/command_line.h"
+#include "engine/served_origins.h"
 
 namespace engine {
 namespace fake {
@@ -18,6 +19,7 @@ FakeEngine::FakeEngine() {
 FakeEngine::~FakeEngine() {
   browsers_.clear();
   pending_.clear();
+  ClearServedOriginsForTesting();
   SetBackend(nullptr);
   g_engine = nullptr;
 }
@@ -36,6 +38,26 @@ void FakeEngine::RunPending() {
   }
 }
 
+RefPtr<ResourceHandler> FakeEngine::RouteRequest(RefPtr<FakeBrowser> browser,
+                                                 const std::string& url,
+                                                 ResourceType type) {
+  RefPtr<Frame> frame =
+      type == RT_MAIN_FRAME ? browser->GetMainFrame() : nullptr;
+  return FindServedResourceHandler(browser->client(), browser, frame, url,
+                                   type);
+}
+
+void FakeEngine::Navigate(RefPtr<FakeBrowser> browser, const std::string& url) {
+  Enqueue([browser, url] {
+    RefPtr<FakeFrame> frame = browser->main_frame();
+    RequestHandler* handler = browser->client()->GetRequestHandler();
+    if (!frame->IsValid() || !handler) return;
+    handler->OnBeforeBrowse(browser, frame,
+                            MakeRef<Request>(url, "GET", RT_MAIN_FRAME), false,
+                            false);
+  });
+}
+
 RefPtr<FakeBrowser> FakeEngine::FindByStartURL(const std::string& url) const {
   for (const auto& browser : browsers_) {
     if (browser->start_url() == url) return browser;
@@ -49,10 +71,12 @@ RefPtr<FakeBrowser> FakeEngine::CreateBrowser(const WindowInfo& window_info,
   auto browser = MakeRef<FakeBrowser>(
       this, static_cast<int>(browsers_.size()) + 1, client, window_info, url);
   browsers_.push_back(browser);
-  Enqueue([browser] {
+  Enqueue([this, browser, url] {
     if (LifeSpanHandler* handler = browser->client()->GetLifeSpanHandler()) {
       handler->OnAfterCreated(browser);
     }
+    // The start page then loads, unless the client closed the browser.
+    if (!browser->host()->is_closed()) Navigate(browser, url);
   });
   return browser;
 }

@@ -46,7 +46,18 @@ class FakeEngine : public Backend {
   RefPtr<FakeCookieManager> cookie_manager() const { return cookie_manager_; }
   FakeNetwork& network() { return network_; }
 
+  // What the engine does with a page's request for `url`: the handler of
+  // the browser's client that answers it, or null for the network. As in
+  // the real engine, the client is asked only about the origins declared
+  // with RegisterServedOrigin; the declarations end with this engine.
+  RefPtr<ResourceHandler> RouteRequest(RefPtr<FakeBrowser> browser,
+                                       const std::string& url,
+                                       ResourceType type);
+
   void Enqueue(std::function<void()> step);
+  // Queues what the real engine does once a main-frame load starts: the
+  // client is asked about the navigation to `url`.
+  void Navigate(RefPtr<FakeBrowser> browser, const std::string& url);
   RefPtr<FakeBrowser> CreateBrowser(const WindowInfo& window_info,
                                     RefPtr<Client> client,
                                     const std::string& url);

@@ -25,6 +25,8 @@ struct EngineState {
   std::unique_ptr<OutboundSession> outbound_session;
   bool enable_media_stream = false;
   bool grant_media_requests = false;
+  // "disable-gpu-compositing": pages are composited in software.
+  bool software_compositing = false;
   GMainLoop* loop = nullptr;
 };
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/thread.h"
+#include "engine/webkit/browser_snapshot.h"
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/route_protocol.h"
 #include "engine/webkit/route_service.h"
-#include "engine/webkit/webkit_browser.h"
 
 namespace engine {
 namespace webkit {
@@ -46,9 +46,10 @@ void OnInternalRequest(WebKitURISchemeRequest* request, gpointer) {
       FromInternalUrl(webkit_uri_scheme_request_get_uri(request));
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   EngineState* state = GetEngineState();
-  RefPtr<WebKitBrowser> browser =
-      state && view ? state->browsers.Find(webkit_web_view_get_page_id(view))
-                    : nullptr;
+  RefPtr<BrowserSnapshot> browser =
+      state && view
+          ? state->browsers.FindSnapshot(webkit_web_view_get_page_id(view))
+          : nullptr;
   if (!url || !browser) {
     FinishWithError(request, "Not available");
     return;

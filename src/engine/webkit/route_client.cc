@@ -1,18 +1,29 @@
 #include "engine/webkit/route_client.h"
 
 #include "engine/logging.h"
+#include "engine/served_origins.h"
 
 namespace engine {
 namespace webkit {
 namespace {
 // A browser process that does not answer in this time is treated as gone.
 constexpr guint kAnswerTimeoutSeconds = 20;
+
+// The next line, without its "\n"; nothing at the end, on an error or a
+// time-out.
+std::optional<std::string> ReadLine(GDataInputStream* input) {
+  gsize length = 0;
+  gchar* line = g_data_input_stream_read_line(input, &length, nullptr, nullptr);
+  if (!line) return std::nullopt;
+  std::string text(line, length);
+  g_free(line);
+  return text;
+}
+
 }  // namespace
 
 RouteClient::RouteClient(const std::string& socket_path)
-    : socket_path_(socket_path) {
-  Connect();
-}
+    : socket_path_(socket_path) {}
 
 RouteClient::~RouteClient() { Disconnect(); }
 
@@ -34,6 +45,15 @@ bool RouteClient::Connect() {
                        kAnswerTimeoutSeconds);
   input_ = g_data_input_stream_new(
       g_io_stream_get_input_stream(G_IO_STREAM(connection_)));
+  std::optional<std::string> greeting = ReadLine(input_);
+  std::optional<std::vector<std::string>> origins =
+      greeting ? DecodeServedOrigins(*greeting) : std::nullopt;
+  if (!origins) {
+    LOG(ERROR) << "The browser process did not say which origins it serves";
+    Disconnect();
+    return false;
+  }
+  served_origins_ = std::move(origins);
   return true;
 }
 
@@ -42,20 +62,25 @@ void RouteClient::Disconnect() {
   g_clear_object(&connection_);
 }
 
-std::optional<RouteDecision> RouteClient::Ask(const RouteQuery& query) {
-  if (!connection_ && !Connect()) return std::nullopt;
-  std::string line = EncodeRouteQuery(query);
+bool RouteClient::Send(const std::string& line) {
+  if (!connection_ && !Connect()) return false;
   GOutputStream* output =
       g_io_stream_get_output_stream(G_IO_STREAM(connection_));
-  gsize length = 0;
-  gchar* reply = nullptr;
-  if (g_output_stream_write_all(output, line.data(), line.size(), nullptr,
-                                nullptr, nullptr)) {
-    reply = g_data_input_stream_read_line(input_, &length, nullptr, nullptr);
-  }
+  return g_output_stream_write_all(output, line.data(), line.size(), nullptr,
+                                   nullptr, nullptr);
+}
+
+std::optional<bool> RouteClient::IsServed(const std::string& url) {
+  if (!served_origins_ && !Connect()) return std::nullopt;
+  return IsServedURL(*served_origins_, url);
+}
+
+std::optional<RouteDecision> RouteClient::Ask(const RouteQuery& query) {
   std::optional<RouteDecision> decision;
-  if (reply) decision = DecodeRouteDecision(std::string(reply, length));
-  g_free(reply);
+  if (Send(EncodeRouteQuery(query))) {
+    std::optional<std::string> reply = ReadLine(input_);
+    if (reply) decision = DecodeRouteDecision(*reply);
+  }
   if (!decision) {
     // Whatever the browser process would have said after this is out of
     // step with the questions: start over.
@@ -63,6 +88,13 @@ std::optional<RouteDecision> RouteClient::Ask(const RouteQuery& query) {
     Disconnect();
   }
   return decision;
+}
+
+bool RouteClient::Tell(const RouteQuery& query) {
+  if (Send(EncodeRouteQuery(query))) return true;
+  LOG(ERROR) << "The routing channel to the browser process broke";
+  Disconnect();
+  return false;
 }
 
 }  // namespace webkit

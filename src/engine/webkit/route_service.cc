@@ -6,7 +6,9 @@
 #include <future>
 
 #include "engine/logging.h"
+#include "engine/served_origins.h"
 #include "engine/thread.h"
+#include "engine/webkit/browser_snapshot.h"
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/webkit_browser.h"
 
@@ -61,6 +63,11 @@ void IOT_OnLine(GObject* source, GAsyncResult* result, gpointer data) {
   std::optional<RouteQuery> query = DecodeRouteQuery(std::string(line, length));
   g_free(line);
   RouteDecision decision = RouteDecision::kNetwork;
+  if (query && !IsQuestion(query->kind)) {
+    c->service->IOT_Note(*query);
+    IOT_ReadNextLine(c);
+    return;
+  }
   if (query) {
     decision = c->service->IOT_Route(*query);
   } else {
@@ -153,6 +160,7 @@ void RouteService::IOT_Stop() {
   }
   connections_.clear();
   if (!service_) return;
+  g_signal_handlers_disconnect_by_data(service_, this);
   g_socket_service_stop(service_);
   g_socket_listener_close(G_SOCKET_LISTENER(service_));
   g_clear_object(&service_);
@@ -171,6 +179,14 @@ gboolean RouteService::IOT_OnIncoming(GSocketService*,
     LOG(WARNING) << "Refused a routing connection from another user";
     return TRUE;
   }
+  // The web process routes nothing before it knows these.
+  const std::string greeting = EncodeServedOrigins(GetServedOrigins());
+  if (!g_output_stream_write_all(
+          g_io_stream_get_output_stream(G_IO_STREAM(connection)),
+          greeting.data(), greeting.size(), nullptr, nullptr, nullptr)) {
+    LOG(WARNING) << "A web process left before its routing greeting";
+    return TRUE;
+  }
   auto* service = static_cast<RouteService*>(self);
   auto* c =
       new Connection{service, G_SOCKET_CONNECTION(g_object_ref(connection)),
@@ -185,11 +201,33 @@ gboolean RouteService::IOT_OnIncoming(GSocketService*,
   return TRUE;
 }
 
+void RouteService::IOT_Note(const RouteQuery& query) {
+  ENGINE_REQUIRE_IO_THREAD();
+  // Only open pages are kept track of, whatever a web process claims.
+  EngineState* state = GetEngineState();
+  if (!state || !state->browsers.FindSnapshot(query.page_id)) return;
+  if (query.kind == RouteKind::kNetworkMainDocument) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    subframe_documents_.erase(query.page_id);
+  } else if (query.kind == RouteKind::kNetworkSubframeDocument) {
+    IOT_NoteSubframeDocument(query.page_id, query.url);
+  }
+}
+
+void RouteService::IOT_NoteSubframeDocument(uint64_t page_id,
+                                            const std::string& url) {
+  ENGINE_REQUIRE_IO_THREAD();
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto& urls = subframe_documents_[page_id];
+  if (urls.size() >= kMaxSubframeDocumentsPerPage) urls.clear();
+  urls.insert(url);
+}
+
 RouteDecision RouteService::IOT_Route(const RouteQuery& query) {
   ENGINE_REQUIRE_IO_THREAD();
   EngineState* state = GetEngineState();
-  RefPtr<WebKitBrowser> browser =
-      state ? state->browsers.Find(query.page_id) : nullptr;
+  RefPtr<BrowserSnapshot> browser =
+      state ? state->browsers.FindSnapshot(query.page_id) : nullptr;
   if (!browser) return RouteDecision::kNetwork;
   PageUrl key(query.page_id, query.url);
 
@@ -206,10 +244,7 @@ RouteDecision RouteService::IOT_Route(const RouteQuery& query) {
       IOT_FindResourceHandler(browser, query.url, type);
   if (!handler) {
     if (query.kind == RouteKind::kSubframeDocument) {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto& urls = subframe_documents_[query.page_id];
-      if (urls.size() >= kMaxSubframeDocumentsPerPage) urls.clear();
-      urls.insert(query.url);
+      IOT_NoteSubframeDocument(query.page_id, query.url);
     }
     return RouteDecision::kNetwork;
   }
@@ -221,9 +256,12 @@ RouteDecision RouteService::IOT_Route(const RouteQuery& query) {
     std::lock_guard<std::mutex> lock(mutex_);
     expected_substitutes_.insert(key);
   }
-  std::string url = query.url;
-  PostTask(TID_UI, [browser, url, mime_type, body] {
-    browser->LoadSubstitute(url, mime_type, body);
+  // The browser itself is the UI thread's: it is looked up there.
+  PostTask(TID_UI, [page_id = query.page_id, url = query.url, mime_type, body] {
+    EngineState* state = GetEngineState();
+    RefPtr<WebKitBrowser> browser =
+        state ? state->browsers.Find(page_id) : nullptr;
+    if (browser) browser->LoadSubstitute(url, mime_type, body);
   });
   return RouteDecision::kSubstitute;
 }
@@ -250,22 +288,14 @@ void RouteService::ForgetPage(uint64_t page_id) {
   }
 }
 
-RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<WebKitBrowser> browser,
+RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<BrowserSnapshot> browser,
                                                 const std::string& url,
                                                 ResourceType type) {
   ENGINE_REQUIRE_IO_THREAD();
-  RequestHandler* request_handler = browser->client()->GetRequestHandler();
-  if (!request_handler) return nullptr;
-  auto request = MakeRef<Request>(url, "GET", type);
   RefPtr<Frame> frame =
       type == RT_MAIN_FRAME ? browser->GetMainFrame() : nullptr;
-  bool disable_default_handling = false;
-  ResourceRequestHandler* resource_handler =
-      request_handler->GetResourceRequestHandler(
-          browser, frame, request, type != RT_SUB_RESOURCE, false,
-          std::string(), disable_default_handling);
-  if (!resource_handler) return nullptr;
-  return resource_handler->GetResourceHandler(browser, frame, request);
+  return FindServedResourceHandler(browser->client(), browser, frame, url,
+                                   type);
 }
 
 std::string IOT_ReadBody(ResourceHandler* handler) {

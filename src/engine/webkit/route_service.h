@@ -18,14 +18,16 @@
 namespace engine {
 namespace webkit {
 
-class WebKitBrowser;
+class BrowserSnapshot;
 
 // Answers the web processes' routing questions on the IO thread: a private
 // Unix socket (in a directory only this user can enter; peers of another
-// user are refused) on which each web process asks, per request, whether
-// the browser's client answers it. Main documents that the client answers
-// are replaced by a substitute load under the same URL, which keeps their
-// origin; other answered requests travel through the internal scheme.
+// user are refused) on which each web process learns the origins the
+// program serves and asks, per request for one of them, whether the
+// browser's client answers it. Main documents that the client answers are
+// replaced by a substitute load under the same URL, which keeps their
+// origin; other answered requests travel through the internal scheme. The
+// web processes also tell it which documents go to the network unasked.
 class RouteService {
  public:
   // Nothing when the socket cannot be set up.
@@ -46,6 +48,8 @@ class RouteService {
   void ForgetPage(uint64_t page_id);
 
   RouteDecision IOT_Route(const RouteQuery& query);
+  // A notice: the query of a kind that is not a question.
+  void IOT_Note(const RouteQuery& query);
 
   struct Connection;
   // A connection that closed by itself.
@@ -56,6 +60,7 @@ class RouteService {
 
   RouteService() = default;
   bool IOT_Listen();
+  void IOT_NoteSubframeDocument(uint64_t page_id, const std::string& url);
   void IOT_Stop();
   static gboolean IOT_OnIncoming(GSocketService*, GSocketConnection* connection,
                                  GObject*, gpointer self);
@@ -71,8 +76,9 @@ class RouteService {
 };
 
 // Runs the client's routing for `url` on the IO thread: the handler that
-// answers it, or null for the network.
-RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<WebKitBrowser> browser,
+// answers it, or null for the network. The client sees the snapshot, with
+// its main frame for a main document.
+RefPtr<ResourceHandler> IOT_FindResourceHandler(RefPtr<BrowserSnapshot> browser,
                                                 const std::string& url,
                                                 ResourceType type);
 // Reads a handler's whole body on the IO thread.

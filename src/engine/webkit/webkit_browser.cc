@@ -35,6 +35,9 @@ WebKitBrowser::WebKitBrowser(RefPtr<Client> client,
       main_frame_(MakeRef<WebKitFrame>(this, 0, true)) {}
 
 WebKitBrowser::~WebKitBrowser() {
+  // A browser let go without closing leaves its widgets behind; they must
+  // not call into it any more.
+  DisconnectSignals();
   host_->Detach();
   main_frame_->Invalidate();
   InvalidateSubframes();
@@ -46,6 +49,10 @@ void WebKitBrowser::Create(WebKitWebContext* context, const std::string& url) {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_media_stream(settings, state->enable_media_stream);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  if (state->software_compositing) {
+    webkit_settings_set_hardware_acceleration_policy(
+        settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                        context, "settings", settings, nullptr));
   g_object_unref(settings);
@@ -53,6 +60,10 @@ void WebKitBrowser::Create(WebKitWebContext* context, const std::string& url) {
   BuildWindow();
   ConnectSignals();
   state->browsers.Add(page_id_, this);
+  // With the web process's own line for the page, this tells which process
+  // renders which browser.
+  LOG(INFO) << "Browser " << id_ << " is page " << page_id_ << ", opening "
+            << url;
 
   if (LifeSpanHandler* handler = client_->GetLifeSpanHandler()) {
     handler->OnAfterCreated(this);
@@ -110,6 +121,11 @@ void WebKitBrowser::ConnectSignals() {
   if (windowless()) {
     g_signal_connect(window_, "damage-event", G_CALLBACK(OnDamage), this);
   }
+}
+
+void WebKitBrowser::DisconnectSignals() {
+  if (view_) g_signal_handlers_disconnect_by_data(view_, this);
+  if (window_) g_signal_handlers_disconnect_by_data(window_, this);
 }
 
 void WebKitBrowser::Reload() {
@@ -176,6 +192,8 @@ void WebKitBrowser::FinishClose() {
   }
   main_frame_->Invalidate();
   InvalidateSubframes();
+  // WebKit may hold the view a while longer and still emit on it.
+  DisconnectSignals();
   GtkWidget* window = window_;
   window_ = nullptr;
   view_ = nullptr;
@@ -238,9 +256,14 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   WebKitBrowser* self = Self(data);
   const gchar* uri = webkit_web_view_get_uri(view);
   std::string url = uri ? uri : "";
+  // The IO thread routes with what it knows of the main frame.
+  if (EngineState* state = GetEngineState()) {
+    state->browsers.UpdateSnapshot(self->page_id_);
+  }
   if (event == WEBKIT_LOAD_STARTED) {
     // A new main document: the frames of the old one are gone.
     self->InvalidateSubframes();
+    self->load_failed_ = false;
     if (RequestHandler* handler = self->client_->GetRequestHandler()) {
       auto request = MakeRef<Request>(url, "GET", RT_MAIN_FRAME);
       if (handler->OnBeforeBrowse(self, self->main_frame_, request, false,
@@ -251,6 +274,10 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   } else if (event == WEBKIT_LOAD_FINISHED &&
              !self->IsAwaitingSubstitute(url)) {
     LOG(INFO) << "Main frame load finished: " << url;
+    LoadHandler* handler = self->client_->GetLoadHandler();
+    if (handler && !self->load_failed_) {
+      handler->OnLoadEnd(self, self->main_frame_);
+    }
   }
 }
 
@@ -269,6 +296,7 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
   }
   std::string text = error ? error->message : "";
   LOG(INFO) << "Main frame load failed: " << url << ": " << text;
+  self->load_failed_ = true;
   LoadHandler* handler = self->client_->GetLoadHandler();
   if (!handler) return FALSE;  // WebKit shows its own error page
   // The client decides what is shown instead; WebKit's own error page
@@ -380,17 +408,25 @@ void WebKitBrowser::OnResourceLoadStarted(WebKitWebView*,
                                           WebKitURIRequest*, gpointer data) {
   ENGINE_REQUIRE_UI_THREAD();
   // Whether the resource is a subframe's document is known for sure only
-  // once its request has been routed, so it is asked when it fails.
-  g_signal_connect(resource, "failed", G_CALLBACK(OnResourceFailed), data);
+  // once its request has been routed, so it is asked when it fails. A
+  // resource may outlive its browser, so it names the page, not the browser.
+  uint64_t page_id = Self(data)->page_id_;
+  g_signal_connect_data(resource, "failed", G_CALLBACK(OnResourceFailed),
+                        new uint64_t(page_id), DeletePageId, GConnectFlags(0));
+}
+
+void WebKitBrowser::DeletePageId(gpointer page_id, GClosure*) {
+  delete static_cast<uint64_t*>(page_id);
 }
 
 void WebKitBrowser::OnResourceFailed(WebKitWebResource* resource, GError* error,
-                                     gpointer data) {
+                                     gpointer page_id) {
   ENGINE_REQUIRE_UI_THREAD();
-  WebKitBrowser* self = Self(data);
   EngineState* state = GetEngineState();
+  RefPtr<WebKitBrowser> self =
+      state ? state->browsers.Find(*static_cast<uint64_t*>(page_id)) : nullptr;
   const gchar* uri = webkit_web_resource_get_uri(resource);
-  if (state && state->route_service && uri &&
+  if (self && state->route_service && uri &&
       state->route_service->IsSubframeDocument(self->page_id_, uri)) {
     self->ReportSubframeLoadError(uri, error);
   }

@@ -10,10 +10,10 @@
 
 #include "engine/browser.h"
 #include "engine/client.h"
-#include "engine/window_info.h"
 #include "engine/webkit/process_message_codec.h"
 #include "engine/webkit/webkit_browser_host.h"
 #include "engine/webkit/webkit_frame.h"
+#include "engine/window_info.h"
 
 namespace engine {
 namespace webkit {
@@ -58,6 +58,7 @@ class WebKitBrowser : public Browser {
  private:
   void BuildWindow();
   void ConnectSignals();
+  void DisconnectSignals();
   RefPtr<WebKitFrame> FrameFor(int64_t frame_id, bool is_main);
   void InvalidateSubframes();
   bool IsAwaitingSubstitute(const std::string& url) const;
@@ -82,8 +83,9 @@ class WebKitBrowser : public Browser {
                                       gpointer self);
   static void OnResourceLoadStarted(WebKitWebView*, WebKitWebResource* resource,
                                     WebKitURIRequest* request, gpointer self);
+  static void DeletePageId(gpointer page_id, GClosure*);
   static void OnResourceFailed(WebKitWebResource* resource, GError* error,
-                               gpointer self);
+                               gpointer page_id);
   static gboolean OnDamage(GtkWidget* window, GdkEvent*, gpointer self);
 
   const int id_;
@@ -96,6 +98,8 @@ class WebKitBrowser : public Browser {
   GtkWidget* window_ = nullptr;
   uint64_t page_id_ = 0;
   bool closed_ = false;
+  // The current main-frame load failed; its end is no load end.
+  bool load_failed_ = false;
 };
 
 }  // namespace webkit

@@ -92,6 +92,8 @@ class WebKitBackend : public Backend {
     state->enable_media_stream = command_line->HasSwitch("enable-media-stream");
     state->grant_media_requests =
         command_line->HasSwitch("use-fake-ui-for-media-stream");
+    state->software_compositing =
+        command_line->HasSwitch("disable-gpu-compositing");
     state->route_service = RouteService::Start();
     if (!state->route_service) {
       StopThreads();

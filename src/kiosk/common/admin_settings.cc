@@ -114,6 +114,16 @@ AdminSettings ParseAdminSettings(const std::string& text,
   }
 
   malformed = false;
+  std::optional<std::string> acceleration =
+      ReadValue(key_file.get(), "Kiosk", "HardwareAcceleration", &malformed);
+  if (acceleration && (*acceleration == "true" || *acceleration == "false")) {
+    settings.hardware_acceleration = *acceleration == "true";
+  } else if (acceleration || malformed) {
+    LogBadValue(file_name, "Kiosk", "HardwareAcceleration", "true or false",
+                "hardware acceleration stays off");
+  }
+
+  malformed = false;
   std::optional<std::string> key_text =
       ReadValue(key_file.get(), "Challenge", "Key", &malformed);
   if (key_text || malformed) {

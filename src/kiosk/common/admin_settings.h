@@ -26,6 +26,10 @@ struct AdminSettings {
   // malformed or the file could not be read: then no challenge is answered,
   // rather than answering with the build's key.
   std::optional<ChallengeKey> challenge_key;
+  // [Kiosk] HardwareAcceleration: whether pages are composited on the GPU.
+  // Off by default: software compositing costs the web process much less
+  // memory, and test pages are mostly text and forms.
+  bool hardware_acceleration = false;
 };
 
 // The system configuration directories, in order: the absolute entries of

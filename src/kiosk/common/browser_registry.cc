@@ -7,6 +7,7 @@ namespace {
 
 engine::RefPtr<engine::Browser> g_main_browser;
 engine::RefPtr<engine::Browser> g_testmonitor_browser;
+bool g_testmonitor_page_ready = false;
 
 }  // namespace
 
@@ -18,10 +19,15 @@ engine::RefPtr<engine::Browser> GetMainBrowser() { return g_main_browser; }
 
 void SetTestMonitorBrowser(engine::RefPtr<engine::Browser> browser) {
   g_testmonitor_browser = std::move(browser);
+  g_testmonitor_page_ready = false;
 }
 
 engine::RefPtr<engine::Browser> GetTestMonitorBrowser() {
   return g_testmonitor_browser;
 }
+
+void SetTestMonitorPageReady(bool ready) { g_testmonitor_page_ready = ready; }
+
+bool IsTestMonitorPageReady() { return g_testmonitor_page_ready; }
 
 }  // namespace kiosk

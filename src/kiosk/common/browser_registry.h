@@ -14,6 +14,12 @@ engine::RefPtr<engine::Browser> GetMainBrowser();
 void SetTestMonitorBrowser(engine::RefPtr<engine::Browser> browser);
 engine::RefPtr<engine::Browser> GetTestMonitorBrowser();
 
+// Whether the test-monitor browser's page can take relayed events: its
+// document has loaded and neither a navigation nor the end of its web
+// process has taken it away since. Setting the test-monitor slot clears it.
+void SetTestMonitorPageReady(bool ready);
+bool IsTestMonitorPageReady();
+
 }  // namespace kiosk
 
 #endif  // KIOSK_COMMON_BROWSER_REGISTRY_H_

@@ -30,6 +30,9 @@ constexpr char kPlatformBuild[] = "#186";
 // The name of the process message that carries an event to the hidden page.
 constexpr char kLogTestMonitorEventMessage[] = "logTestMonitorEvent";
 
+constexpr char kTestMonitorUnreachableMessage[] =
+    "No connection could be made to TestMonitor";
+
 void CloseRequestingBrowser(engine::RefPtr<engine::Browser> browser) {
   browser->GetHost()->TryCloseBrowser();
 }
@@ -153,10 +156,11 @@ bool KioskMessageHandler::LogTestMonitorEvent(
   VLOG(0) << "kiosk.logTestMonitorEvent";
 
   engine::RefPtr<engine::Browser> test_monitor = GetTestMonitorBrowser();
-  // A browser without a main frame has no page to take the event either.
+  // A browser without a main frame has no page to take the event either,
+  // nor has one whose page is still loading: the event would reach nobody.
   engine::RefPtr<engine::Frame> test_monitor_frame =
       test_monitor ? test_monitor->GetMainFrame() : nullptr;
-  if (!test_monitor_frame) {
+  if (!test_monitor_frame || !IsTestMonitorPageReady()) {
     VLOG(0) << "g_testmonitor_client not exists";
     return OnFailure(name, "TestMonitor background browser doesn't exist",
                      callback, kNoTestMonitorCode);
@@ -173,6 +177,17 @@ bool KioskMessageHandler::LogTestMonitorEvent(
   arguments->SetInt(2, static_cast<int32_t>(static_cast<uint64_t>(query_id)));
   test_monitor_frame->SendProcessMessage(engine::PID_RENDERER, message);
   return true;
+}
+
+void KioskMessageHandler::FailWaitingRelays() {
+  ENGINE_REQUIRE_UI_THREAD();
+  // Taken first: a failure may run code that relays again.
+  const std::map<int64_t, engine::RefPtr<Callback>> waiting =
+      std::exchange(testMonitorLogEventCallbacks_, {});
+  for (const auto& entry : waiting) {
+    entry.second->Failure(kTestMonitorUnreachableCode,
+                          kTestMonitorUnreachableMessage);
+  }
 }
 
 bool KioskMessageHandler::LoggedTestMonitorEvent(
@@ -197,7 +212,7 @@ bool KioskMessageHandler::LoggedTestMonitorEvent(
     waiting_callback->Success("true");
   } else {
     waiting_callback->Failure(kTestMonitorUnreachableCode,
-                              "No connection could be made to TestMonitor");
+                              kTestMonitorUnreachableMessage);
   }
   callback->Success("true");
   return true;

@@ -32,6 +32,10 @@ class KioskMessageHandler : public JsonMessageHandler {
                engine::RefPtr<Callback> callback) override;
   bool DoLogParameters(const std::string& name) override;
 
+  // Fails every relayed query still waiting for a report with 4002: the
+  // hidden page's document that was to report them is gone.
+  static void FailWaitingRelays();
+
  private:
   bool LogTestMonitorEvent(int64_t query_id, const std::string& name,
                            const nlohmann::json& params,

@@ -38,6 +38,12 @@ std::string JoinLocalStoragePath(const std::string& directory,
   return directory + "/" + file_name;
 }
 
+bool IsLocalStorageKey(const std::string& key) {
+  return key != "." && key != ".." &&
+         key.find_first_of(std::string("/\0", 2)) == std::string::npos &&
+         !IsLocalStoragePendingWrite(key);
+}
+
 bool IsLocalStoragePendingWrite(const std::string& file_name) {
   return file_name.compare(0, sizeof(kPendingWritePrefix) - 1,
                            kPendingWritePrefix) == 0;

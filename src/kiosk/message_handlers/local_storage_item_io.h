@@ -18,6 +18,12 @@ using StreamWriterFactory =
 std::string JoinLocalStoragePath(const std::string& directory,
                                  const std::string& file_name);
 
+// True when the storage key `key` names one file directly inside the
+// storage directory: no "/" or NUL, not "." or "..", not the name of a
+// pending write (below). The empty key passes: it names the directory
+// itself, which each request treats in its own way.
+bool IsLocalStorageKey(const std::string& key);
+
 // True for the names of the temporary files that writes go through
 // (".lumora-pending-write." followed by the writing process's id). They are
 // never keys: the listing skips them and the handler refuses them as keys,

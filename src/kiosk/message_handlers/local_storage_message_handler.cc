@@ -29,18 +29,11 @@ constexpr int32_t kIndexOutOfBoundsCode = 1202;
 // went wrong; pages may compare the text.
 constexpr int kPathErrorNumber = 234;
 
-// A key must name one file directly inside the storage directory.
-bool IsFileNameKey(const std::string& key) {
-  return key != "." && key != ".." &&
-         key.find_first_of(std::string("/\0", 2)) == std::string::npos &&
-         !IsLocalStoragePendingWrite(key);
-}
-
 // The parameters as a usable key, or null.
 const std::string* KeyParameter(const json& params) {
   if (!params.is_string()) return nullptr;
   const std::string& key = params.get_ref<const std::string&>();
-  return IsFileNameKey(key) ? &key : nullptr;
+  return IsLocalStorageKey(key) ? &key : nullptr;
 }
 
 }  // namespace

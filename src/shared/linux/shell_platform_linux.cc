@@ -108,7 +108,11 @@ class ShellPlatformLinux : public ShellPlatform {
     }
   }
 
-  void ReleaseApplication() override { g_clear_object(&application_); }
+  void ReleaseApplication() override {
+    // Windows may keep the application alive after this platform is gone.
+    if (application_) g_signal_handlers_disconnect_by_data(application_, this);
+    g_clear_object(&application_);
+  }
 
  private:
   // The first activation runs the program; later ones come from launches

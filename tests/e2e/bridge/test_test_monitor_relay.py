@@ -2,11 +2,11 @@
 and the hidden page's answer completing the test page's waiting query."""
 
 import json
-import os
 import socket
 import unittest
 
-from lumora_e2e import KioskTestCase, RecordingServer, runner
+from lumora_e2e import (KioskTestCase, RecordingServer, put_storage_item,
+                        runner)
 
 # The test page: waits for the test's go-ahead (an item the test puts into
 # local storage once the hidden page is up), relays two events, then sends
@@ -129,16 +129,6 @@ class SilentServer:
 
     def close(self):
         self._socket.close()
-
-
-def put_storage_item(kiosk, key, value):
-    """Stores `value` under `key` as the kiosk's local storage keeps it."""
-    storage = os.path.join(kiosk.app_dir, "storage")
-    os.makedirs(storage, exist_ok=True)
-    staging = os.path.join(kiosk.app_dir, "staged-item")
-    with open(staging, "w", encoding="utf-8") as f:
-        f.write(value)
-    os.replace(staging, os.path.join(storage, key))
 
 
 class TestMonitorRelayTest(KioskTestCase):

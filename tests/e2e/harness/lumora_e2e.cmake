@@ -1,3 +1,11 @@
+# The end-to-end tests that the AddressSanitizer build of `make test`
+# leaves out (label "not_asan"); all others run there too.
+set(LUMORA_E2E_NOT_UNDER_ASAN
+  # Loads a test build of the web extension, instrumented in that build,
+  # into WebKit's web process, which cannot take it.
+  e2e_faults_forged_messages
+)
+
 # lumora_e2e_test(NAME FILE [WRAPPER COMMAND...]): registers an end-to-end
 # test file that runs the staged bundle under Xvfb and a private session bus.
 # WRAPPER runs the whole of it inside COMMAND, which gets the runner's command
@@ -7,8 +15,12 @@ function(lumora_e2e_test name file)
   add_test(NAME ${name}
     COMMAND ${E2E_WRAPPER} ${CMAKE_SOURCE_DIR}/tests/e2e/harness/run-e2e
             ${CMAKE_CURRENT_SOURCE_DIR}/${file} -v)
+  set(labels e2e)
+  if(name IN_LIST LUMORA_E2E_NOT_UNDER_ASAN)
+    list(APPEND labels not_asan)
+  endif()
   set_tests_properties(${name} PROPERTIES
-    LABELS e2e
+    LABELS "${labels}"
     TIMEOUT 900
     ENVIRONMENT "LUMORA_BUILD_DIR=${CMAKE_BINARY_DIR};LUMORA_APPLICATION_ID=${LUMORA_APPLICATION_ID}")
 endfunction()

@@ -23,6 +23,17 @@ APPLICATION_ID = os.environ.get("LUMORA_APPLICATION_ID", "com.varneth.Lumora")
 DEFAULT_TIMEOUT = 60
 
 
+# What the sanitizer runtimes of a sanitizer build print when they find
+# something: ASan and LSan ("==PID==ERROR: ..."), UBSan, TSan.
+_SANITIZER_REPORT = re.compile(
+    r"^==\d+==ERROR: |: runtime error: |^WARNING: ThreadSanitizer: ")
+
+
+def sanitizer_reports(lines):
+    """The lines of `lines` that open a sanitizer's report."""
+    return [line for line in lines if _SANITIZER_REPORT.search(line)]
+
+
 def wait_until(predicate, timeout=DEFAULT_TIMEOUT, interval=0.05):
     """Polls `predicate` until it returns a true value or `timeout` passes."""
     deadline = time.monotonic() + timeout
@@ -108,6 +119,17 @@ def runner(steps):
 def answers_of(title):
     """The answers a runner page shows in `title`."""
     return json.loads(title[len("done "):])
+
+
+def put_storage_item(kiosk, key, value):
+    """Stores `value` under `key` as the kiosk's local storage keeps it,
+    for a page to read with "storage.getItem"."""
+    storage = os.path.join(kiosk.app_dir, "storage")
+    os.makedirs(storage, exist_ok=True)
+    staging = os.path.join(kiosk.app_dir, "staged-item")
+    with open(staging, "w", encoding="utf-8") as f:
+        f.write(value)
+    os.replace(staging, os.path.join(storage, key))
 
 
 def desktop_entry(path):
@@ -330,6 +352,13 @@ class KioskTestCase(unittest.TestCase):
                 kiosk.process.kill()
             kiosk.wait()
         shutil.rmtree(self.root, ignore_errors=True)
+        # A finding fails the test even where the test ended the kiosk itself.
+        for kiosk in self.kiosks:
+            with kiosk._lock:
+                reports = sanitizer_reports(kiosk.lines)
+                text = "\n".join(kiosk.lines)
+            if reports:
+                self.fail("sanitizer report in the log:\n" + text)
 
     def make_home(self):
         """A fresh HOME to prepare before handing it to `start`."""

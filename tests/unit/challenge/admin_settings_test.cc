@@ -156,6 +156,31 @@ TEST(AdminSettingsStartURLTest, OnlyAbsoluteWebURLsAreTaken) {
   }
 }
 
+TEST(AdminSettingsHardwareAccelerationTest, OnlyTrueTurnsItOn) {
+  struct Case {
+    const char* line;
+    bool on;
+    bool error;
+  };
+  const Case cases[] = {
+      {"", false, false},
+      {"HardwareAcceleration=true\n", true, false},
+      {"HardwareAcceleration = false \n", false, false},
+      {"HardwareAcceleration=yes\n", false, true},
+      {"HardwareAcceleration=TRUE\n", false, true},
+      {"HardwareAcceleration=\n", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    test_support::LogCapture log;
+    const AdminSettings settings =
+        ParseAdminSettings(std::string("[Kiosk]\n") + c.line, kFile);
+    EXPECT_EQ(c.on, settings.hardware_acceleration);
+    EXPECT_EQ(c.error,
+              HasErrorFor(log, ": [Kiosk] HardwareAcceleration is not"));
+  }
+}
+
 TEST(SystemConfigDirectoriesTest, AbsoluteEntriesElseEtcXdg) {
   struct Case {
     const char* variable;

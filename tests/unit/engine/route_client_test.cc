@@ -16,12 +16,16 @@ namespace engine {
 namespace webkit {
 namespace {
 
+constexpr char kGreeting[] = "O https://kiosk.example\n";
+
 // A stand-in for the browser process's route service: it takes one
-// connection per reply, reads one question on it and sends the reply as
-// it stands ("" closes the connection instead).
+// connection per reply, greets it (with `greeting`, "" for no greeting),
+// reads one question on it and sends the reply as it stands ("" closes the
+// connection instead).
 class RouteServer {
  public:
-  RouteServer(const std::string& path, std::vector<std::string> replies)
+  RouteServer(const std::string& path, std::vector<std::string> replies,
+              const std::string& greeting = kGreeting)
       : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -29,17 +33,15 @@ class RouteServer {
     EXPECT_EQ(
         0, bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)));
     EXPECT_EQ(0, listen(fd_, 4));
-    thread_ = std::thread([this, replies = std::move(replies)] {
+    thread_ = std::thread([this, greeting, replies = std::move(replies)] {
       for (const std::string& reply : replies) {
         const int connection = accept(fd_, nullptr, nullptr);
         if (connection < 0) return;
+        Write(connection, greeting);
         char byte = 0;
         while (read(connection, &byte, 1) == 1 && byte != '\n') {
         }
-        if (!reply.empty()) {
-          EXPECT_EQ(static_cast<ssize_t>(reply.size()),
-                    write(connection, reply.data(), reply.size()));
-        }
+        Write(connection, reply);
         close(connection);
       }
     });
@@ -50,6 +52,12 @@ class RouteServer {
   }
 
  private:
+  static void Write(int fd, const std::string& text) {
+    if (text.empty()) return;
+    EXPECT_EQ(static_cast<ssize_t>(text.size()),
+              write(fd, text.data(), text.size()));
+  }
+
   const int fd_;
   std::thread thread_;
 };
@@ -75,6 +83,28 @@ TEST(RouteClientTest, FailsClosedAndConnectsAgain) {
   EXPECT_EQ(std::nullopt, client.Ask(Query()));  // a malformed answer
   EXPECT_EQ(std::nullopt, client.Ask(Query()));  // no answer at all
   EXPECT_EQ(RouteDecision::kNetwork, client.Ask(Query()));
+}
+
+// Until the browser process has said which origins it serves, nothing can
+// be told apart from the kiosk's own requests; once it has, that holds
+// while the channel is down.
+TEST(RouteClientTest, KnowsTheServedOriginsOnlyFromAWellFormedGreeting) {
+  test_support::ScopedTempDir dir;
+  const std::string path = dir.path() + "/route";
+  {
+    RouteClient client(path);  // nothing listens yet
+    EXPECT_EQ(std::nullopt, client.IsServed("https://other.example/"));
+    RouteServer server(path, {"", ""}, "O https://kiosk.example:443\n");
+    EXPECT_EQ(std::nullopt, client.IsServed("https://other.example/"));
+    EXPECT_EQ(std::nullopt, client.Ask(Query()));
+  }
+  ASSERT_EQ(0, unlink(path.c_str()));
+  RouteServer server(path, {""});
+  RouteClient client(path);
+  EXPECT_EQ(true, client.IsServed("https://kiosk.example/a.png"));
+  EXPECT_EQ(false, client.IsServed("https://other.example/a.png"));
+  EXPECT_EQ(std::nullopt, client.Ask(Query()));  // the server hangs up
+  EXPECT_EQ(false, client.IsServed("https://other.example/a.png"));
 }
 
 }  // namespace

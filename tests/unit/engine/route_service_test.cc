@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/served_origins.h"
 #include "engine/thread.h"
 
 namespace engine {
@@ -46,10 +47,16 @@ std::string ReadLine(int fd) {
 
 // A service that stops must end its connections, whose reads would
 // otherwise go on into a service that is gone.
+void Write(int fd, const std::string& text) {
+  ASSERT_EQ(static_cast<ssize_t>(text.size()),
+            write(fd, text.data(), text.size()));
+}
+
 TEST_F(RouteServiceTest, StoppingEndsTheConnectionsOfWebProcesses) {
   std::unique_ptr<RouteService> service = RouteService::Start();
   ASSERT_TRUE(service);
   const int fd = Connect(service->socket_path());
+  EXPECT_EQ("O\n", ReadLine(fd));  // no origins declared
   // Answered (no such page: the network), so the service has taken it.
   const std::string query = "1 R https://kiosk.example/a.js\n";
   ASSERT_EQ(static_cast<ssize_t>(query.size()),
@@ -59,6 +66,26 @@ TEST_F(RouteServiceTest, StoppingEndsTheConnectionsOfWebProcesses) {
   service.reset();
   EXPECT_EQ("", ReadLine(fd));
   close(fd);
+}
+
+// A web process learns the served origins first; its notices are not
+// answered, so each answer it reads belongs to its question.
+TEST_F(RouteServiceTest, GreetsWithTheServedOriginsAndAnswersOnlyQuestions) {
+  RegisterServedOrigin("https", "kiosk.example");
+  RegisterServedOrigin("http", "testmonitor");
+  std::unique_ptr<RouteService> service = RouteService::Start();
+  ASSERT_TRUE(service);
+  const int fd = Connect(service->socket_path());
+  EXPECT_EQ("O http://testmonitor https://kiosk.example\n", ReadLine(fd));
+  Write(fd,
+        "1 m https://page.example/\n"
+        "1 f https://frame.example/\n"
+        "1 R https://kiosk.example/a.js\n");
+  EXPECT_EQ("N\n", ReadLine(fd));
+  service.reset();
+  EXPECT_EQ("", ReadLine(fd));  // and nothing before the end
+  close(fd);
+  ClearServedOriginsForTesting();
 }
 
 }  // namespace

@@ -36,12 +36,15 @@ TEST_F(ThreadTest, TasksRunOnTheirThreadAndReplyToUI) {
 // Completions that a worker still dispatches while the threads stop (a
 // cancelled read, say) run on that worker, and their checks must say so.
 TEST_F(ThreadTest, AWorkerIsItselfWhileTheThreadsStop) {
-  std::atomic<bool> on_io_while_stopping{false};
+  std::atomic<bool> started{false}, on_io_while_stopping{false};
   PostTask(TID_IO, [&] {
+    started = true;
     // Posting fails once the threads are stopping.
     while (PostTask(TID_FILE_BACKGROUND, [] {})) std::this_thread::yield();
     on_io_while_stopping = CurrentlyOn(TID_IO);
   });
+  // A task not yet begun when the threads stop never runs.
+  while (!started) std::this_thread::yield();
   StopThreads();
   EXPECT_TRUE(on_io_while_stopping);
   StartThreads();  // for TearDown

@@ -56,6 +56,7 @@ class KioskMessageHandlerTest : public PageServicesTest {
                               engine::MakeRef<engine::Client>(),
                               "http://testmonitor/");
     kiosk::SetTestMonitorBrowser(test_monitor);
+    kiosk::SetTestMonitorPageReady(true);
     return test_monitor;
   }
 
@@ -225,6 +226,41 @@ TEST_F(KioskMessageHandlerTest, RelayWithoutTestMonitorFailsAndStoresNothing) {
   // The query had identifier 1.
   EXPECT_EQ(Failure(4003, "Callback could not be found"),
             Ask(handler_, Answer(1, true)));
+}
+
+// A hidden browser whose page is loading (at start, or again after its web
+// process ended) would drop the event: it fails at once instead of never.
+TEST_F(KioskMessageHandlerTest, RelayWhileTheHiddenPageLoadsFailsAtOnce) {
+  engine::RefPtr<engine::fake::FakeBrowser> test_monitor =
+      RegisterTestMonitorBrowser();
+  kiosk::SetTestMonitorPageReady(false);
+  EXPECT_EQ(Failure(4001, "TestMonitor background browser doesn't exist"),
+            Ask(handler_,
+                "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":"
+                "\"u\",\"event\":\"e\"}"));
+  EXPECT_TRUE(test_monitor->main_frame()->sent_messages().empty());
+  EXPECT_EQ(Failure(4003, "Callback could not be found"),
+            Ask(handler_, Answer(1, true)));
+}
+
+// The hidden page that was to report them is gone: every waiting query
+// fails once, and a late report finds none of them.
+TEST_F(KioskMessageHandlerTest, FailedWaitingRelaysAreAnsweredOnce) {
+  RegisterTestMonitorBrowser();
+  const std::string event =
+      "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}";
+  engine::RefPtr<RecordingCallback> first = Send(31, event);
+  engine::RefPtr<RecordingCallback> second = Send(32, event);
+
+  kiosk::KioskMessageHandler::FailWaitingRelays();
+  kiosk::KioskMessageHandler::FailWaitingRelays();
+
+  const Reply unreachable =
+      Failure(4002, "No connection could be made to TestMonitor");
+  EXPECT_EQ(std::vector<Reply>{unreachable}, first->replies());
+  EXPECT_EQ(std::vector<Reply>{unreachable}, second->replies());
+  EXPECT_EQ(Failure(4003, "Callback could not be found"),
+            Ask(handler_, Answer(31, true)));
 }
 
 TEST_F(KioskMessageHandlerTest, RelaysEventsAndCompletesTheWaitingQueries) {

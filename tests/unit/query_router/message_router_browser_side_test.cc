@@ -190,6 +190,20 @@ TEST_F(MessageRouterBrowserSideTest, BrowserEventsCancelThatBrowsersQueries) {
   }
 }
 
+// Enough open queries that the router also hands their memory back.
+TEST_F(MessageRouterBrowserSideTest, NavigationEndsThousandsOfOpenQueriesOnce) {
+  constexpr int kQueries = 3000;
+  for (int id = 1; id <= kQueries; ++id) {
+    ASSERT_TRUE(SendQuery(main_frame_, 1, id, "q", /*persistent=*/true));
+    handler_.callbacks.at(handler_.claimed.back())->Success("first");
+  }
+  router_->OnBeforeBrowse(browser_, main_frame_);
+  for (const auto& entry : handler_.callbacks) entry.second->Success("late");
+
+  EXPECT_EQ(handler_.claimed, handler_.canceled);
+  EXPECT_EQ(static_cast<size_t>(kQueries), Replies(main_frame_).size());
+}
+
 TEST_F(MessageRouterBrowserSideTest, SubframeNavigationKeepsQueries) {
   SendQuery(subframe_, 1, 1, "q");
   router_->OnBeforeBrowse(browser_, subframe_);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/fake/fake_engine.h"
+#include "engine/served_origins.h"
 #include "engine/thread.h"
 #include "kiosk/app_browser_kiosk.h"
 #include "kiosk/client_kiosk.h"
@@ -19,7 +20,7 @@ TEST(BrowserAppTest, SwitchesOnlyForTheBrowserProcess) {
   EXPECT_EQ((std::vector<std::string>{
                 "use-native", "use-alloy-style", "enable-media-stream",
                 "enable-speech-input", "use-fake-ui-for-media-stream",
-                "use-mock-keychain"}),
+                "use-mock-keychain", "disable-gpu-compositing"}),
             browser_process->GetSwitchNames());
 
   for (const char* type : {"renderer", "gpu-process", "utility"}) {
@@ -54,6 +55,12 @@ TEST(BrowserAppTest, HiddenBrowserFirstThenMainWindowOnTheBootstrapPage) {
                                      "https://kiosk.lumora.invalid/"
                                      "bootstrap.html"},
             log);
+  // Both start pages are the kiosk's own, so the engine must ask about them.
+  for (const auto& browser : engine.browsers()) {
+    EXPECT_TRUE(
+        engine::IsServedURL(engine::GetServedOrigins(), browser->start_url()))
+        << browser->start_url();
+  }
   engine::StopThreads();
 }
 

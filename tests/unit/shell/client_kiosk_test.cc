@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/fake/fake_engine.h"
 #include "engine/fake/fake_frame.h"
 #include "engine/fake/fake_menu_model.h"
@@ -11,6 +15,7 @@
 #include "kiosk/common/kiosk_window.h"
 #include "shared/client_manager.h"
 #include "support/fake_kiosk_platform.h"
+#include "support/log_capture.h"
 #include "support/ui_loop.h"
 #include "test_shell_platform.h"
 
@@ -30,6 +35,7 @@ class ClientKioskTest : public testing::Test {
     main_ =
         engine_.FindByStartURL("https://kiosk.lumora.invalid/bootstrap.html");
     ASSERT_TRUE(hidden_ && main_);
+    hidden_->FinishLoad();
   }
   void TearDown() override {
     SetMainBrowser(nullptr);
@@ -357,6 +363,146 @@ TEST_F(ClientKioskTest,
   EXPECT_EQ(8, reply->GetInt(1));
   EXPECT_TRUE(reply->GetBool(2));
   EXPECT_EQ("true", reply->GetString(3));
+}
+
+// A reply as one text: the success response, or the failure's code and
+// message.
+std::string ReplyText(const engine::RefPtr<engine::ListValue>& reply) {
+  return reply->GetBool(2)
+             ? reply->GetString(3)
+             : std::to_string(reply->GetInt(3)) + " " + reply->GetString(4);
+}
+
+const char kRelay[] =
+    "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}";
+
+// The identifier that the hidden page reports a relayed event under.
+int RelayedQueryId(const engine::RefPtr<engine::fake::FakeFrame>& hidden) {
+  return hidden->sent_messages().back()->GetArgumentList()->GetInt(2);
+}
+
+std::string Report(int query_id) {
+  return "kiosk.loggedTestMonitorEvent:{\"query_id\":" +
+         std::to_string(query_id) + ",\"success\":true}";
+}
+
+// The page the student was on comes back once; a page that ends its
+// process again soon after gets the error page instead of a loop. What the
+// old page asked is dropped without an answer, even one that comes later,
+// and the kiosk stays locked down and answers the new page.
+TEST_F(ClientKioskTest, EndedMainPageIsLoadedAgainOnceThenTheErrorPage) {
+  const std::string test_page = "https://kiosk.lumora.invalid/test.html";
+  auto frame = main_->main_frame();
+  auto hidden_frame = hidden_->main_frame();
+  frame->set_url(test_page);
+  Client* client = ClientOf(main_);
+  client->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                   Query(kRelay, /*request_id=*/1));
+  const int relayed = RelayedQueryId(hidden_frame);
+  kiosk_platform_.calls.clear();
+  test_support::LogCapture log;
+
+  main_->TerminateRenderProcess(engine::TS_PROCESS_CRASHED);
+  EXPECT_EQ(std::vector<std::string>{test_page}, frame->loaded_urls());
+  EXPECT_TRUE(log.HasLineStartingWith(
+      "Web process of the main page ended (crashed); loading " + test_page +
+      " again"));
+
+  // The old page's relay is answered after the reload: nothing reaches
+  // the new page.
+  ClientOf(hidden_)->OnProcessMessageReceived(
+      hidden_, hidden_frame, engine::PID_RENDERER, Query(Report(relayed)));
+  client->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                   Query("kiosk.isKioskEnabled", 2));
+  test_support::RunUntil([&] { return !RepliesTo(frame).empty(); });
+  test_support::RunReadyUiTasks();
+  ASSERT_EQ(1u, RepliesTo(frame).size());
+  EXPECT_EQ(2, RepliesTo(frame)[0]->GetInt(1));
+  EXPECT_EQ("true", ReplyText(RepliesTo(frame)[0]));
+
+  main_->TerminateRenderProcess(engine::TS_PROCESS_OOM);
+  EXPECT_EQ((std::vector<std::string>{test_page, kErrorPage}),
+            frame->loaded_urls());
+  EXPECT_TRUE(log.HasLineStartingWith(
+      "Web process of the main page ended (out of memory) again within 30 s; "
+      "showing the error page"));
+  EXPECT_TRUE(kiosk_platform_.calls.empty());
+  EXPECT_TRUE(GetMainBrowser()->IsSame(main_));
+}
+
+// Whether its process ended or it navigated, the hidden page that was to
+// report the waiting relays is gone: they fail, events asked before its
+// next shell page has loaded fail at once, and later ones reach that page.
+TEST_F(ClientKioskTest, RelaysFailUntilTheHiddenPageIsBack) {
+  struct Case {
+    const char* what;
+    std::function<void()> end_document;
+    std::vector<std::string> loaded_again;
+  };
+  const Case cases[] = {
+      {"its web process ends",
+       [&] { hidden_->TerminateRenderProcess(engine::TS_PROCESS_CRASHED); },
+       {"http://testmonitor/"}},
+      {"it navigates",
+       [&] {
+         ClientOf(hidden_)->OnBeforeBrowse(
+             hidden_, hidden_->main_frame(),
+             engine::MakeRef<engine::Request>("http://testmonitor/", "GET",
+                                              engine::RT_MAIN_FRAME),
+             false, false);
+       },
+       {}},
+  };
+  auto frame = main_->main_frame();
+  auto hidden_frame = hidden_->main_frame();
+  Client* client = ClientOf(main_);
+  int request_id = 0;
+  // Asks for a relay and returns the page's reply, if it came at once.
+  auto relay = [&]() -> std::string {
+    const size_t before = RepliesTo(frame).size();
+    client->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                     Query(kRelay, ++request_id));
+    test_support::RunReadyUiTasks();
+    return RepliesTo(frame).size() > before ? ReplyText(RepliesTo(frame).back())
+                                            : std::string();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ("", relay());
+    const size_t relays_sent = hidden_frame->sent_messages().size();
+    const size_t loads = hidden_frame->loaded_urls().size();
+
+    c.end_document();
+    test_support::RunUntil(
+        [&] { return RepliesTo(frame).size() == size_t(request_id); });
+    EXPECT_EQ("4002 No connection could be made to TestMonitor",
+              ReplyText(RepliesTo(frame).back()));
+    EXPECT_EQ(c.loaded_again, std::vector<std::string>(
+                                  hidden_frame->loaded_urls().begin() + loads,
+                                  hidden_frame->loaded_urls().end()));
+
+    EXPECT_EQ("4001 TestMonitor background browser doesn't exist", relay());
+    // The error page, for one, takes no events.
+    hidden_frame->set_url(kErrorPage);
+    hidden_->FinishLoad();
+    EXPECT_EQ("4001 TestMonitor background browser doesn't exist", relay());
+    EXPECT_EQ(relays_sent, hidden_frame->sent_messages().size());
+
+    hidden_frame->set_url("http://testmonitor/");
+    hidden_->FinishLoad();
+    EXPECT_EQ("", relay());
+    EXPECT_EQ(relays_sent + 1, hidden_frame->sent_messages().size());
+  }
+}
+
+// A closing kiosk loads nothing into its browsers any more.
+TEST_F(ClientKioskTest, EndedProcessesOfAClosingKioskLoadNothing) {
+  main_->host()->CloseBrowser(false);
+  engine_.RunPending();
+  for (const auto& browser : {main_, hidden_}) {
+    browser->TerminateRenderProcess(engine::TS_PROCESS_CRASHED);
+    EXPECT_TRUE(browser->main_frame()->loaded_urls().empty());
+  }
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ bool IsMediaElementUrlNotice(WebKitURIRequest* request) {
   return !soup_message_headers_iter_next(&iter, &name, &value);
 }
 
+// A request that could not be routed may be for one of the kiosk's own
+// addresses, which must never reach the network.
+gboolean Refuse(const std::string& url) {
+  LOG(ERROR) << "Request refused, it cannot be routed: " << url;
+  return TRUE;
+}
+
 }  // namespace
 
 RequestRouter::RequestRouter(const std::string& socket_path)
@@ -77,6 +84,8 @@ gboolean RequestRouter::Route(WebKitWebPage* page, WebKitURIRequest* request,
     return FALSE;  // data:, blob: and the like never leave the process
   }
   if (!original && IsMediaElementUrlNotice(request)) return FALSE;
+  std::optional<bool> served = client_.IsServed(url);
+  if (!served) return Refuse(url);
   const char* page_uri = webkit_web_page_get_uri(page);
   // A server redirect of the main document comes from the page's URL (the
   // page follows each step of a chain): its target is the main document
@@ -99,13 +108,21 @@ gboolean RequestRouter::Route(WebKitWebPage* page, WebKitURIRequest* request,
   } else {
     query.kind = RouteKind::kSubresource;
   }
-  std::optional<RouteDecision> decision = client_.Ask(query);
-  if (!decision) {
-    // It may be one of the kiosk's own addresses, which must never reach
-    // the network.
-    LOG(ERROR) << "Request refused, it cannot be routed: " << url;
-    return TRUE;
+  if (!*served) {
+    // The browser process keeps track of documents to tell their load
+    // failures from those of sub-resources; it is told, not asked.
+    if (query.kind == RouteKind::kMainDocument) {
+      query.kind = RouteKind::kNetworkMainDocument;
+      client_.Tell(query);
+    } else if (query.kind == RouteKind::kSubframeDocument) {
+      query.kind = RouteKind::kNetworkSubframeDocument;
+      client_.Tell(query);
+    }
+    if (original) webkit_uri_request_set_uri(request, url.c_str());
+    return FALSE;
   }
+  std::optional<RouteDecision> decision = client_.Ask(query);
+  if (!decision) return Refuse(url);
   switch (*decision) {
     case RouteDecision::kSubstitute:
       return TRUE;

@@ -11,10 +11,13 @@
 namespace engine {
 namespace webkit {
 
-// Sends every request of every page in this web process past the browser
-// process's routing before it leaves: answered main documents are cancelled
-// (the browser process substitutes them under the same URL), other answered
-// requests are rewritten to the internal scheme, the rest go out unchanged.
+// Sends the requests of every page in this web process for the origins the
+// program serves past the browser process's routing before they leave:
+// answered main documents are cancelled (the browser process substitutes
+// them under the same URL), other answered requests are rewritten to the
+// internal scheme, the rest go out unchanged. Requests for other origins go
+// out without a question; all are refused while the served origins are
+// unknown.
 class RequestRouter {
  public:
   explicit RequestRouter(const std::string& socket_path);

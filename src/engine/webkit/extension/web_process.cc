@@ -1,5 +1,9 @@
 #include "engine/webkit/extension/web_process.h"
 
+#include <unistd.h>
+
+#include <string>
+
 #include "engine/check.h"
 #include "engine/logging.h"
 #include "engine/web_process_entry.h"
@@ -9,6 +13,14 @@ namespace engine {
 namespace webkit {
 namespace {
 WebProcess* g_web_process = nullptr;
+
+// In the sandbox the process sees only its own process ids; its pid
+// namespace, one per web process, names it from outside as well.
+std::string ProcessNamespace() {
+  char link[64];
+  ssize_t length = readlink("/proc/self/ns/pid", link, sizeof(link) - 1);
+  return length > 0 ? std::string(link, length) : "unknown";
+}
 }  // namespace
 
 void WebProcess::Start(WebKitWebExtension* extension,
@@ -79,6 +91,10 @@ void WebProcess::OnPageCreated(WebKitWebExtension*, WebKitWebPage* page,
                                gpointer data) {
   ENGINE_CHECK(OnMainThread());
   auto* self = static_cast<WebProcess*>(data);
+  // Tells which process a crash report is about; the browser process logs
+  // which browser the page is.
+  LOG(INFO) << "Web process in " << ProcessNamespace() << " renders page "
+            << webkit_web_page_get_id(page);
   self->BrowserFor(page);
   self->request_router_.AttachToPage(page);
   g_signal_connect(page, "user-message-received", G_CALLBACK(OnUserMessage),

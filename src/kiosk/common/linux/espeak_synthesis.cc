@@ -55,11 +55,12 @@ std::set<std::string>* FindKnownVoices() {
     std::set<std::string> names;
     if (voice->name) names.insert(voice->name);
     if (voice->identifier) names.insert(voice->identifier);
-    // Languages: a priority byte, then a NUL-terminated name, repeated;
-    // an empty name ends the list.
-    for (const char* entry = voice->languages; entry && entry[1];
+    // Languages: a priority byte, then a NUL-terminated name, repeated; a
+    // zero priority byte, the list's last byte, ends it (as espeak-ng reads
+    // it).
+    for (const char* entry = voice->languages; entry && entry[0];
          entry += std::strlen(entry + 1) + 2) {
-      names.insert(entry + 1);
+      if (entry[1]) names.insert(entry + 1);
     }
     for (const std::string& name : names) {
       if (espeak_ng_SetVoiceByName(name.c_str()) == ENS_OK) {

@@ -1,0 +1,271 @@
+"""Proportional set size (PSS) of every process of a running kiosk on its
+start page, beside one bare WebKitGTK window and Chromium's kiosk mode
+showing the same page, each started by this benchmark in the same run.
+
+Goal: the kiosk in all (both of its browsers) at most 0.55 times Chromium's
+kiosk mode, and below the bare window."""
+
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.realpath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "harness"))
+import lumora_e2e  # noqa: E402  (finds processes by their program)
+
+ROUNDS = 3
+GOAL_OF_CHROMIUM = 0.55
+START_TIMEOUT = 120
+# Memory is read once it has stopped moving: the spread of the last few
+# readings, one a second, within this share of the total.
+SETTLE_SHARE = 0.02
+SETTLE_READINGS = 4
+SETTLE_TIMEOUT = 40
+CHROMIUM = "/usr/bin/chromium"
+
+
+def pss_kb(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup", encoding="ascii") as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def process_name(pid):
+    try:
+        with open(f"/proc/{pid}/comm", encoding="utf-8") as f:
+            return f.read().strip()
+    except OSError:
+        return "?"
+
+
+def children_by_parent():
+    table = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", encoding="utf-8") as f:
+                # The name may hold spaces and parentheses; the parent id is
+                # the second field after its closing parenthesis.
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        table.setdefault(parent, []).append(int(entry))
+    return table
+
+
+def process_tree(roots):
+    """The given processes and all their descendants."""
+    table = children_by_parent()
+    found, pending = [], list(roots)
+    while pending:
+        pid = pending.pop()
+        found.append(pid)
+        pending.extend(table.get(pid, []))
+    return sorted(found)
+
+
+def reading(roots):
+    """[(name, pid, PSS in kB)] of the process trees under `roots`."""
+    return [(process_name(pid), pid, pss_kb(pid)) for pid in process_tree(roots)]
+
+
+def settled_reading(roots_of):
+    """A reading taken once the total has stopped moving, or the last one
+    when it never does within the bound."""
+    totals, last = [], []
+    deadline = time.monotonic() + SETTLE_TIMEOUT
+    while time.monotonic() < deadline:
+        last = reading(roots_of())
+        totals.append(sum(kb for _, _, kb in last))
+        recent = totals[-SETTLE_READINGS:]
+        if (len(recent) == SETTLE_READINGS and
+                max(recent) - min(recent) <= SETTLE_SHARE * max(recent)):
+            break
+        time.sleep(1)
+    return last
+
+
+def stop(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(30)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def wait_for_lines(process, patterns):
+    """Reads `process`'s stderr until each of `patterns` has been in a line."""
+    pending = set(patterns)
+    deadline = time.monotonic() + START_TIMEOUT
+    for line in process.stderr:
+        pending = {p for p in pending if p not in line}
+        if not pending or time.monotonic() > deadline:
+            break
+    if pending:
+        raise SystemExit(f"never saw {sorted(pending)}")
+
+
+def private_env(home):
+    return dict(os.environ, HOME=home,
+                XDG_DATA_HOME=os.path.join(home, "data"),
+                XDG_CACHE_HOME=os.path.join(home, "cache"),
+                XDG_CONFIG_HOME=os.path.join(home, "config"))
+
+
+def measure_kiosk(bundle, home):
+    lumora = os.path.join(bundle, "bin", "lumora")
+    # The screenshot remover runs detached from the kiosk, yet is its own.
+    sweeper = os.path.join(bundle, "libexec", "lumora", "snapsweep")
+    process = subprocess.Popen([lumora], env=private_env(home), text=True,
+                               errors="replace", stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE)
+    try:
+        # Both browsers: the hidden test-monitor page and the start page.
+        wait_for_lines(process, [
+            "Main frame load finished: http://testmonitor/",
+            "Main frame load finished: https://kiosk.lumora.invalid/"
+            "bootstrap.html"])
+        # The log must keep flowing, or the kiosk blocks on a full pipe.
+        threading.Thread(target=process.stderr.read, daemon=True).start()
+        return settled_reading(
+            lambda: [process.pid, *lumora_e2e.pids_of(sweeper)])
+    finally:
+        stop(process)
+        lumora_e2e.end_processes_of(sweeper)
+
+
+def measure_bare(bare, page, home):
+    process = subprocess.Popen([bare, "--stay", "file://" + page],
+                               env=private_env(home), text=True,
+                               stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    try:
+        if process.stdout.readline().strip() != "loaded":
+            raise SystemExit("the bare window never loaded its page")
+        return settled_reading(lambda: [process.pid])
+    finally:
+        stop(process)
+
+
+def measure_chromium(page, home):
+    command = [CHROMIUM, "--kiosk", "--no-first-run",
+               "--no-default-browser-check", "--password-store=basic",
+               f"--user-data-dir={os.path.join(home, 'chromium')}"]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")  # Chromium refuses root otherwise
+    process = subprocess.Popen([*command, "file://" + page],
+                               env=private_env(home),
+                               stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        # No load signal from outside: its renderer's appearance, then the
+        # memory settling, stand for it.
+        deadline = time.monotonic() + START_TIMEOUT
+        while not any("--type=renderer" in cmdline(pid)
+                      for pid in process_tree([process.pid])):
+            if time.monotonic() > deadline or process.poll() is not None:
+                raise SystemExit("Chromium never started a renderer")
+            time.sleep(0.2)
+        return settled_reading(lambda: [process.pid])
+    finally:
+        stop(process)
+
+
+def cmdline(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace")
+    except OSError:
+        return ""
+
+
+def role(name, pid):
+    # /proc truncates names to 15 characters.
+    if name.startswith("WebKitWebProc"):
+        return "web process"
+    if name.startswith("WebKitNetwork"):
+        return "network process"
+    kind = re.search(r"--type=([\w-]+)", cmdline(pid))
+    if kind:  # Chromium's helper processes
+        return kind.group(1)
+    if name in ("lumora", "bare_webkit_win", "chromium"):
+        return "browser process"
+    return name
+
+
+def table_of(readings):
+    """Median PSS in MB per role (processes of one role summed per run)."""
+    per_role = {}
+    for processes in readings:
+        sums = {}
+        for name, pid, kb in processes:
+            sums[role(name, pid)] = sums.get(role(name, pid), 0) + kb
+        counts = {}
+        for name, pid, _ in processes:
+            counts[role(name, pid)] = counts.get(role(name, pid), 0) + 1
+        for key, kb in sums.items():
+            per_role.setdefault(key, []).append((kb / 1024, counts[key]))
+    return {key: (statistics.median(mb for mb, _ in values), values[-1][1])
+            for key, values in per_role.items()}
+
+
+def total_mb(readings):
+    return statistics.median(sum(kb for _, _, kb in r) / 1024 for r in readings)
+
+
+def main():
+    build_dir = sys.argv[1]
+    os.environ["LUMORA_BUILD_DIR"] = build_dir
+    bundle = os.path.join(build_dir, "bundle")
+    page = os.path.join(bundle, "share", "lumora", "bootstrap.html")
+    bare = os.path.join(build_dir, "bench", "startup", "bare_webkit_window")
+    have_chromium = os.access(CHROMIUM, os.X_OK)
+    kiosk, plain, chromium = [], [], []
+    for _ in range(ROUNDS):
+        home = tempfile.mkdtemp(prefix="lumora-bench-")
+        try:
+            kiosk.append(measure_kiosk(bundle, home))
+            plain.append(measure_bare(bare, page, home))
+            if have_chromium:
+                chromium.append(measure_chromium(page, home))
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
+
+    print(f"memory of all processes (PSS), trivial start page, "
+          f"median of {ROUNDS}:")
+    for title, readings in (("lumora", kiosk), ("bare WebKitGTK window", plain),
+                            ("Chromium --kiosk", chromium)):
+        if not readings:
+            print(f"  {title:24} not installed (apt-get install chromium)")
+            continue
+        print(f"  {title:24} {total_mb(readings):8.1f} MB")
+        for key, (mb, count) in sorted(table_of(readings).items()):
+            label = f"{key} x{count}" if count > 1 else key
+            print(f"      {label:22} {mb:8.1f} MB")
+    mine = total_mb(kiosk)
+    below_bare = mine < total_mb(plain)
+    print(f"  below the bare window   {'yes' if below_bare else 'no'}")
+    if chromium:
+        ratio = mine / total_mb(chromium)
+        print(f"  ratio to Chromium       {ratio:8.2f}   (goal <= "
+              f"{GOAL_OF_CHROMIUM}) "
+              f"{'ok' if ratio <= GOAL_OF_CHROMIUM and below_bare else 'MISSED'}")
+
+
+if __name__ == "__main__":
+    main()
