@@ -36,7 +36,7 @@ sanitize: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	@cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'unit|e2e' -LE not_asan
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DLUMORA_WERROR=$(WERROR) -DLUMORA_SANITIZE=thread >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target unit_tests
 	@cd $(TSAN_DIR) && setarch -R ctest --output-on-failure -j $(JOBS) --timeout 900 -L unit
 
 unit: build

@@ -8,7 +8,6 @@ kiosk mode, and below the bare window."""
 import os
 import re
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -98,16 +97,6 @@ def settled_reading(roots_of):
     return last
 
 
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(30)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 def wait_for_lines(process, patterns):
     """Reads `process`'s stderr until each of `patterns` has been in a line."""
     pending = set(patterns)
@@ -145,7 +134,7 @@ def measure_kiosk(bundle, home):
         return settled_reading(
             lambda: [process.pid, *lumora_e2e.pids_of(sweeper)])
     finally:
-        stop(process)
+        lumora_e2e.stop_process(process, 30)
         lumora_e2e.end_processes_of(sweeper)
 
 
@@ -159,7 +148,7 @@ def measure_bare(bare, page, home):
             raise SystemExit("the bare window never loaded its page")
         return settled_reading(lambda: [process.pid])
     finally:
-        stop(process)
+        lumora_e2e.stop_process(process, 30)
 
 
 def measure_chromium(page, home):
@@ -183,7 +172,7 @@ def measure_chromium(page, home):
             time.sleep(0.2)
         return settled_reading(lambda: [process.pid])
     finally:
-        stop(process)
+        lumora_e2e.stop_process(process, 30)
 
 
 def cmdline(pid):

@@ -10,7 +10,6 @@ back within 5 MB of where it was before the burst."""
 import json
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -79,28 +78,9 @@ def wait_for_quiet_machine(idle_fraction=0.8, windows=2, interval=0.5,
     return True
 
 
-def vm_rss_kib(pid):
-    with open(f"/proc/{pid}/status", encoding="ascii") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise RuntimeError(f"no VmRSS for process {pid}")
-
-
-def settled_rss_kib(pid, samples=10, interval=0.1, tolerance_kib=64,
-                    timeout=20):
-    """Resident memory once it has stopped moving: `samples` readings in a
-    row within `tolerance_kib`. Returns (KiB, settled)."""
-    recent = []
-    deadline = time.monotonic() + timeout
-    while True:
-        recent = (recent + [vm_rss_kib(pid)])[-samples:]
-        steady = max(recent) - min(recent) <= tolerance_kib
-        if len(recent) == samples and steady:
-            return recent[-1], True
-        if time.monotonic() >= deadline:
-            return recent[-1], False
-        time.sleep(interval)
+def settled_rss_kib(pid):
+    return lumora_e2e.settled_rss_kib(pid, interval=0.1, tolerance_kib=64,
+                                      timeout=20)
 
 
 class PeakRss(threading.Thread):
@@ -115,7 +95,8 @@ class PeakRss(threading.Thread):
     def run(self):
         while not self._stop_event.is_set():
             try:
-                self.peak_kib = max(self.peak_kib, vm_rss_kib(self.pid))
+                self.peak_kib = max(self.peak_kib,
+                                   lumora_e2e.vm_rss_kib(self.pid))
             except OSError:
                 return  # the process ended; the harness reports that
             self._stop_event.wait(self.interval)
@@ -139,16 +120,6 @@ def wait_for_window_title(process, prefix, interval, timeout=TIMEOUT):
                              f"its page showed {prefix!r}")
         time.sleep(interval)
     raise SystemExit(f"no window title {prefix!r} within {timeout} s")
-
-
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(60)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def write_atomically(path, text):
@@ -195,7 +166,7 @@ def run_kiosk(root):
                   file=sys.stderr)
         raise
     finally:
-        stop(process)
+        lumora_e2e.stop_process(process)
     with open(log_path, encoding="utf-8", errors="replace") as f:
         reached_chain = sum(1 for line in f
                             if line.rstrip("\n").endswith(REQUEST_LOG_LINE))

@@ -5,10 +5,9 @@ cancelled), and the browser process's memory returns to where it was."""
 import json
 import os
 import string
-import time
 import unittest
 
-from lumora_e2e import KioskTestCase
+from lumora_e2e import KioskTestCase, settled_rss_kib
 
 TOTAL = 100_000
 WARMUP = 1_000
@@ -107,30 +106,6 @@ def page(template):
         COMMON=COMMON.replace("GO_FILE", GO_FILE))
 
 
-def vm_rss_kib(pid):
-    with open(f"/proc/{pid}/status", encoding="ascii") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise AssertionError(f"no VmRSS for process {pid}")
-
-
-def settled_rss_kib(pid, samples=10, interval=0.2, tolerance_kib=128,
-                    timeout=60):
-    """Resident memory once `samples` readings in a row stay within
-    `tolerance_kib`; the last reading when it has not settled in time."""
-    recent = []
-    deadline = time.monotonic() + timeout
-    while True:
-        recent = (recent + [vm_rss_kib(pid)])[-samples:]
-        if len(recent) == samples and max(recent) - min(recent) <= \
-                tolerance_kib:
-            return recent[-1]
-        if time.monotonic() >= deadline:
-            return recent[-1]
-        time.sleep(interval)
-
-
 class QueryFloodTest(KioskTestCase):
 
     def test_flood_then_navigation_answers_once_and_frees_memory(self):
@@ -145,11 +120,11 @@ class QueryFloodTest(KioskTestCase):
             os.replace(go_file + ".new", go_file)
 
         kiosk.wait_for_title("ready")
-        before = settled_rss_kib(kiosk.process.pid)
+        before, _ = settled_rss_kib(kiosk.process.pid)
         say("flood")
         navigated = kiosk.wait_for_title_prefix("navigated ",
                                                 timeout=FLOOD_TIMEOUT)
-        after = settled_rss_kib(kiosk.process.pid)
+        after, _ = settled_rss_kib(kiosk.process.pid)
         say("report")
         final = kiosk.wait_for_title_prefix("final ")
 
@@ -166,7 +141,10 @@ class QueryFloodTest(KioskTestCase):
              counts["next"]), counts)
         # Nothing reached either page once the next one had its answers.
         self.assertEqual(json.loads(navigated[len("navigated "):]), counts)
-        self.assertLessEqual(after - before, MEMORY_SLACK_KIB)
+        # AddressSanitizer's allocator holds freed memory in quarantine and
+        # never hands it back, so the figure says nothing there.
+        if "address" not in os.environ.get("LUMORA_SANITIZE", ""):
+            self.assertLessEqual(after - before, MEMORY_SLACK_KIB)
         self.assertEqual(0, kiosk.terminate())
 
 

@@ -156,6 +156,43 @@ def pids_of(executable):
     return pids
 
 
+def vm_rss_kib(pid):
+    """Resident memory of process `pid`."""
+    with open(f"/proc/{pid}/status", encoding="ascii") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no VmRSS for process {pid}")
+
+
+def settled_rss_kib(pid, samples=10, interval=0.2, tolerance_kib=128,
+                    timeout=60):
+    """Resident memory once it has stopped moving: `samples` readings in a
+    row within `tolerance_kib`. Returns (KiB, settled); the last reading
+    when it has not settled in time."""
+    recent = []
+    deadline = time.monotonic() + timeout
+    while True:
+        recent = (recent + [vm_rss_kib(pid)])[-samples:]
+        if len(recent) == samples and max(recent) - min(recent) <= \
+                tolerance_kib:
+            return recent[-1], True
+        if time.monotonic() >= deadline:
+            return recent[-1], False
+        time.sleep(interval)
+
+
+def stop_process(process, timeout=60):
+    """Ends `process` with SIGTERM, or SIGKILL when that takes too long."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def end_processes_of(executable):
     """Ends every process running `executable` and waits until they have."""
     for pid in pids_of(executable):

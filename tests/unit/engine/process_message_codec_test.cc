@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace engine {
 namespace webkit {
 namespace {
@@ -59,15 +61,7 @@ bool Decode(const char* name, GVariant* parameters,
   return ok;
 }
 
-// A test name from a case's description.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c; ++c) {
-    if (g_ascii_isalnum(*c)) name += *c;
-  }
-  return name;
-}
+using test_support::CaseName;
 
 TEST(ProcessMessageCodecTest, RoundTripsEveryArgumentType) {
   auto message = ProcessMessage::Create("cefQueryMsg");

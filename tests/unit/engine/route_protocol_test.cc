@@ -1,25 +1,18 @@
 #include "engine/webkit/route_protocol.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "support/case_name.h"
+
 namespace engine {
 namespace webkit {
 namespace {
 
-// A test name from a case's description.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (const char* c = info.param.what; *c; ++c) {
-    if (g_ascii_isalnum(*c)) name += *c;
-  }
-  return name;
-}
+using test_support::CaseName;
 
 // The decoded query as "<page id> <kind> <url>", or "refused".
 std::string Describe(const std::optional<RouteQuery>& query) {

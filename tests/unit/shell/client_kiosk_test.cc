@@ -38,6 +38,12 @@ class ClientKioskTest : public testing::Test {
     hidden_->FinishLoad();
   }
   void TearDown() override {
+    // A query left waiting holds its browser through the router that the
+    // browser's client owns; closing ends the router and that cycle.
+    for (const auto& browser : {main_, hidden_}) {
+      if (browser) browser->GetHost()->CloseBrowser(true);
+    }
+    engine_.RunPending();
     SetMainBrowser(nullptr);
     SetTestMonitorBrowser(nullptr);
     delete session;
