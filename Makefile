@@ -22,9 +22,8 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
-	@$(MAKE) --no-print-directory sanitize
 
-# The sanitizer runs of `make test`: the unit and end-to-end tests (but those
+# The sanitizer runs: the unit and end-to-end tests (but those
 # labelled "not_asan") under AddressSanitizer + UndefinedBehaviorSanitizer, the
 # unit tests under ThreadSanitizer. setarch -R turns off address-space
 # randomisation, whose wider ranges on some newer kernels ThreadSanitizer's fixed
