@@ -7,7 +7,6 @@ Target: ratio at most 1.3."""
 import http.server
 import os
 import shutil
-import signal
 import statistics
 import struct
 import subprocess
@@ -17,7 +16,7 @@ import threading
 import urllib.parse
 import zlib
 
-from lumora_e2e import Bundle, Kiosk
+from lumora_e2e import Bundle, Kiosk, stop_process
 
 RUNS = 7
 IMAGES = 200
@@ -120,15 +119,6 @@ class ImageServer:
         self._server.server_close()
 
 
-def stop(process):
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(TIMEOUT)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 def main():
     build_dir = sys.argv[1]
     bare = os.path.join(build_dir, "bench", "startup", "bare_webkit_window")
@@ -156,7 +146,7 @@ def main():
             try:
                 bare_times.append(server.wait_for_report(run))
             finally:
-                stop(process)
+                stop_process(process, TIMEOUT)
     finally:
         server.close()
         shutil.rmtree(root, ignore_errors=True)

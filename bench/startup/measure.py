@@ -4,12 +4,15 @@ WebKitGTK window loading the same file. Target: ratio at most 1.3."""
 import os
 import re
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+HERE = os.path.dirname(os.path.realpath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "harness"))
+import lumora_e2e  # noqa: E402  (ends processes)
 
 RUNS = 7
 TARGET_RATIO = 1.3
@@ -29,12 +32,7 @@ def time_until(command, env, ready, stream):
             break
         if time.monotonic() - start > TIMEOUT:
             break
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(TIMEOUT)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+    lumora_e2e.stop_process(process, TIMEOUT)
     if elapsed is None:
         raise SystemExit(f"{command[0]} never became ready")
     return elapsed
