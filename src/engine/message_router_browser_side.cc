@@ -162,7 +162,7 @@ void MessageRouterBrowserSide::HandleQueryMessage(RefPtr<Browser> browser,
     LogDropped(query_message_name_, "duplicate of a pending query");
     return;
   }
-  const std::string request = arguments.GetString(2);
+  const std::string& request = arguments.GetString(2);
   if (request.size() > kMaxRequestBytes) {
     LOG(WARNING) << "Refused a query of " << request.size()
                  << " bytes from a web process: the limit is "
