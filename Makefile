@@ -22,6 +22,7 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory sanitize
 
 # The sanitizer runs: the unit and end-to-end tests (but those
 # labelled "not_asan") under AddressSanitizer + UndefinedBehaviorSanitizer, the
