@@ -3,7 +3,7 @@ round trip (web-process extension -> UI process -> reply), timed by the same
 page in one run, and the kiosk's browser-process memory around a burst of
 concurrent queries.
 
-Targets: sequential median per query at most 1.25 times the bare one; every
+Targets: sequential median per query at most 1.1 times the bare one; every
 concurrent query answered exactly once; browser-process resident memory
 back within 5 MB of where it was before the burst."""
 
@@ -29,7 +29,7 @@ BLOCK = 500
 BURST_BLOCK = 1_000
 WARMUP = 1_000       # sequential queries before timing starts
 STALL_MS = 30_000    # a burst with no answer for this long has lost some
-TARGET_RATIO = 1.25
+TARGET_RATIO = 1.1
 TARGET_MEMORY_MB = 5.0
 TIMEOUT = 600        # seconds for one program's whole run
 START_TIMEOUT = 120  # seconds until the kiosk's page has warmed up

@@ -1,5 +1,6 @@
-"""Median cold-start time of lumora to its start page, and of a bare
-WebKitGTK window loading the same file. Target: ratio at most 1.3."""
+"""Median cold-start time to the start page: lumora, a bare WebKitGTK window
+loading the same file, and Chromium's kiosk mode loading it, in one run.
+Goal: lumora at most 1.05 times the bare window."""
 
 import os
 import re
@@ -15,15 +16,21 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "harness"))
 import lumora_e2e  # noqa: E402  (ends processes)
 
 RUNS = 7
-TARGET_RATIO = 1.3
+GOAL_RATIO = 1.05
 TIMEOUT = 120
+CHROMIUM = "/usr/bin/chromium"
+# Chromium tells nothing of its loads from outside; with logging on it
+# prints the page's console lines, so its copy of the page says when loaded.
+CHROMIUM_READY = "lumora-bench: start page loaded"
 
 
 def time_until(command, env, ready, stream):
     """Seconds from start until a line of `stream` matches `ready`."""
     start = time.monotonic()
-    process = subprocess.Popen(command, env=env, text=True, errors="replace",
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    process = subprocess.Popen(
+        command, env=env, text=True, errors="replace",
+        stdout=subprocess.PIPE if stream == "stdout" else subprocess.DEVNULL,
+        stderr=subprocess.PIPE if stream == "stderr" else subprocess.DEVNULL)
     source = process.stdout if stream == "stdout" else process.stderr
     elapsed = None
     for line in source:
@@ -38,32 +45,76 @@ def time_until(command, env, ready, stream):
     return elapsed
 
 
+def chromium_page(page, folder):
+    """A copy of `page` that logs to the console once loaded."""
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    script = ("<script>addEventListener('load', () => "
+              f"console.log('{CHROMIUM_READY}'));</script>")
+    copy = os.path.join(folder, "bootstrap.html")
+    with open(copy, "w", encoding="utf-8") as f:
+        f.write(text.replace("</head>", script + "</head>", 1))
+    return copy
+
+
+def chromium_command(page, home):
+    command = [CHROMIUM, "--kiosk", "--no-first-run",
+               "--no-default-browser-check", "--password-store=basic",
+               "--enable-logging=stderr", "--log-level=0",
+               f"--user-data-dir={os.path.join(home, 'chromium')}"]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")  # Chromium refuses root otherwise
+    return [*command, "file://" + page]
+
+
+def print_row(title, seconds):
+    print(f"  {title:18}{seconds * 1000:8.1f} ms")
+
+
 def main():
     build_dir = sys.argv[1]
     bundle = os.path.join(build_dir, "bundle")
     page = os.path.join(bundle, "share", "lumora", "bootstrap.html")
     bare = os.path.join(build_dir, "bench", "startup", "bare_webkit_window")
-    kiosk_times, bare_times = [], []
+    sweeper = os.path.join(bundle, "libexec", "lumora", "snapsweep")
+    have_chromium = os.access(CHROMIUM, os.X_OK)
+    kiosk_times, bare_times, chromium_times = [], [], []
     for _ in range(RUNS):
         home = tempfile.mkdtemp(prefix="lumora-bench-")
         env = dict(os.environ, HOME=home,
                    XDG_DATA_HOME=os.path.join(home, "data"),
-                   XDG_CACHE_HOME=os.path.join(home, "cache"))
-        kiosk_times.append(time_until(
-            [os.path.join(bundle, "bin", "lumora")], env,
-            r"Main frame load finished: https://[^ ]*/bootstrap\.html$",
-            "stderr"))
-        bare_times.append(time_until([bare, "file://" + page], env,
-                                     r"^loaded$", "stdout"))
-        shutil.rmtree(home, ignore_errors=True)
+                   XDG_CACHE_HOME=os.path.join(home, "cache"),
+                   XDG_CONFIG_HOME=os.path.join(home, "config"))
+        try:
+            kiosk_times.append(time_until(
+                [os.path.join(bundle, "bin", "lumora")], env,
+                r"Main frame load finished: https://[^ ]*/bootstrap\.html$",
+                "stderr"))
+            # The kiosk's screenshot remover outlives it by design.
+            lumora_e2e.end_processes_of(sweeper)
+            bare_times.append(time_until([bare, "file://" + page], env,
+                                         r"^loaded$", "stdout"))
+            if have_chromium:
+                chromium_times.append(time_until(
+                    chromium_command(chromium_page(page, home), home), env,
+                    re.escape(CHROMIUM_READY), "stderr"))
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
     kiosk = statistics.median(kiosk_times)
     plain = statistics.median(bare_times)
     ratio = kiosk / plain
-    print(f"cold start to start page, median of {RUNS}:")
-    print(f"  lumora            {kiosk * 1000:8.1f} ms")
-    print(f"  bare WebKitGTK    {plain * 1000:8.1f} ms")
-    print(f"  ratio             {ratio:8.2f}   (target <= {TARGET_RATIO}) "
-          f"{'ok' if ratio <= TARGET_RATIO else 'MISSED'}")
+    print(f"cold start to the start page, median of {RUNS}:")
+    print_row("lumora", kiosk)
+    print_row("bare WebKitGTK", plain)
+    if chromium_times:
+        print_row("Chromium --kiosk", statistics.median(chromium_times))
+    else:
+        print("  Chromium --kiosk  not installed (apt-get install chromium)")
+    print(f"  ratio to bare     {ratio:8.2f}   (goal <= {GOAL_RATIO}) "
+          f"{'ok' if ratio <= GOAL_RATIO else 'MISSED'}   runs: " +
+          ", ".join(f"{k / b:.2f}" for k, b in zip(kiosk_times, bare_times)))
+    if chromium_times:
+        print(f"  ratio to Chromium {kiosk / statistics.median(chromium_times):8.2f}")
 
 
 if __name__ == "__main__":

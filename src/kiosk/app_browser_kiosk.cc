@@ -44,19 +44,26 @@ void BrowserApp::OnBeforeCommandLineProcessing(
 
 void BrowserApp::OnContextInitialized() {
   DeclareServedOrigins();
+  const std::string startup_url =
+      std::string(shared::kTestOrigin) + "bootstrap.html";
+  LOG(INFO) << "Load startup url: " << startup_url;
+  // The hidden browser waits until the start page has loaded: its web
+  // process would otherwise take the machine from the start page's while
+  // the student waits for the first paint. Until its page has loaded, a
+  // relayed event fails at once, as it always could at start-up.
+  shared::CreateBrowser(
+      engine::MakeRef<Client>(kMainClientName, startup_url, create_handlers_,
+                              CreateTestMonitorBrowser),
+      startup_url, engine::BrowserSettings());
+}
+
+void BrowserApp::CreateTestMonitorBrowser() {
   engine::WindowInfo hidden;
   hidden.SetAsWindowless(nullptr);
   hidden.runtime_style = engine::RUNTIME_STYLE_ALLOY;
   engine::BrowserHost::CreateBrowser(
       hidden, engine::MakeRef<Client>(kTestMonitorClientName, kTestMonitorURL),
       kTestMonitorURL, engine::BrowserSettings());
-
-  const std::string startup_url =
-      std::string(shared::kTestOrigin) + "bootstrap.html";
-  LOG(INFO) << "Load startup url: " << startup_url;
-  shared::CreateBrowser(
-      engine::MakeRef<Client>(kMainClientName, startup_url, create_handlers_),
-      startup_url, engine::BrowserSettings());
 }
 
 }  // namespace kiosk

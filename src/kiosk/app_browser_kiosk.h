@@ -9,7 +9,8 @@
 namespace kiosk {
 
 // The browser process's application object: adds the engine switches and
-// creates the two browsers once the engine is ready.
+// creates the main browser once the engine is ready, and the hidden
+// test-monitor browser once the main browser's start page has loaded.
 class BrowserApp : public engine::App, public engine::BrowserProcessHandler {
  public:
   // The main browser's page queries go to the handlers `create_handlers`
@@ -26,6 +27,8 @@ class BrowserApp : public engine::App, public engine::BrowserProcessHandler {
   void OnContextInitialized() override;
 
  private:
+  static void CreateTestMonitorBrowser();
+
   const MessageHandlerFactory create_handlers_;
 };
 

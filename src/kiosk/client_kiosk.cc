@@ -31,14 +31,16 @@ bool IsRegistered(const engine::RefPtr<engine::Browser>& registered,
 }  // namespace
 
 Client::Client(const std::string& name, const std::string& start_url,
-               MessageHandlerFactory create_handlers)
+               MessageHandlerFactory create_handlers,
+               std::function<void()> after_first_load)
     : name_(name),
       start_url_(start_url),
       is_main_(name == kMainClientName),
       is_testmonitor_(name == kTestMonitorClientName),
       create_handlers_(is_testmonitor_ ? MessageHandlerFactory(
                                              CreateTestMonitorMessageHandlers)
-                                       : std::move(create_handlers)) {}
+                                       : std::move(create_handlers)),
+      after_first_load_(is_main_ ? std::move(after_first_load) : nullptr) {}
 
 bool Client::OnProcessMessageReceived(
     engine::RefPtr<engine::Browser> browser,
@@ -69,6 +71,17 @@ void Client::TearDownMessageRouter() {
 void Client::ForgetTestMonitorPage() {
   SetTestMonitorPageReady(false);
   KioskMessageHandler::FailWaitingRelays();
+}
+
+void Client::RunAfterFirstLoad(const engine::RefPtr<engine::Browser>& browser,
+                               const engine::RefPtr<engine::Frame>& frame) {
+  if (!after_first_load_ || !frame->IsMain() ||
+      !IsRegistered(GetMainBrowser(), browser)) {
+    return;
+  }
+  std::function<void()> run = std::move(after_first_load_);
+  after_first_load_ = nullptr;
+  run();
 }
 
 void Client::OnTitleChange(engine::RefPtr<engine::Browser> browser,
@@ -183,6 +196,7 @@ void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
                          engine::ErrorCode error_code,
                          const std::string& error_text,
                          const std::string& failed_url) {
+  RunAfterFirstLoad(browser, frame);
   const std::string error_page = ErrorPageURL();
   // The error page failing itself would otherwise load it again forever;
   // the engine's own error text stays on screen instead.
@@ -195,6 +209,7 @@ void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
 
 void Client::OnLoadEnd(engine::RefPtr<engine::Browser> browser,
                        engine::RefPtr<engine::Frame> frame) {
+  RunAfterFirstLoad(browser, frame);
   // Only the shell page takes events; the error page, for one, does not.
   if (is_testmonitor_ && frame->IsMain() &&
       frame->GetURL().compare(0, start_url_.size(), start_url_) == 0 &&

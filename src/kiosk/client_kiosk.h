@@ -1,6 +1,7 @@
 #ifndef KIOSK_CLIENT_KIOSK_H_
 #define KIOSK_CLIENT_KIOSK_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,11 @@ class Client : public engine::Client,
  public:
   // The main browser's router asks the handlers `create_handlers` makes;
   // the hidden browser's always has the test-monitor page's one handler.
+  // The main browser runs `after_first_load` once, when its first page has
+  // loaded or failed to.
   Client(const std::string& name, const std::string& start_url,
-         MessageHandlerFactory create_handlers = CreateMessageHandlers);
+         MessageHandlerFactory create_handlers = CreateMessageHandlers,
+         std::function<void()> after_first_load = nullptr);
 
   bool is_main() const { return is_main_; }
   bool is_testmonitor() const { return is_testmonitor_; }
@@ -117,12 +121,15 @@ class Client : public engine::Client,
   // The hidden page's document is gone: nothing it was asked still comes,
   // and no event goes to it until its next document has loaded.
   void ForgetTestMonitorPage();
+  void RunAfterFirstLoad(const engine::RefPtr<engine::Browser>& browser,
+                         const engine::RefPtr<engine::Frame>& frame);
 
   const std::string name_;
   const std::string start_url_;
   const bool is_main_;
   const bool is_testmonitor_;
   const MessageHandlerFactory create_handlers_;
+  std::function<void()> after_first_load_;
   engine::RefPtr<engine::MessageRouterBrowserSide> message_router_;
   MessageHandlerList message_handlers_;
   WebProcessRecovery recovery_;

@@ -22,7 +22,9 @@ bool GetResourceDir(std::string& dir) {
   return true;
 }
 
-std::string GetIconPath() { return GetBundleDir() + "/" LUMORA_ICON_SUBPATH; }
+std::string GetIconPath() {
+  return GetBundleDir() + "/" LUMORA_WINDOW_ICON_SUBPATH;
+}
 
 void SetResourceDirForTesting(const std::string& dir) {
   ResourceDirForTesting() = dir;

@@ -12,8 +12,8 @@ std::string GetBundleDir();
 // Sets `dir` to the bundle's resource directory (the bundle's top joined
 // with the build's data folder, "share/lumora" by default); always true.
 bool GetResourceDir(std::string& dir);
-// The application's icon (SVG) in the bundle's hicolor theme folder, where
-// the installed tree has it too.
+// The windows' icon, a PNG rendering of the application's icon, in the
+// bundle's hicolor theme folder, where the installed tree has it too.
 std::string GetIconPath();
 // Serves resources from `dir` instead; empty restores the bundle's.
 void SetResourceDirForTesting(const std::string& dir);

@@ -34,7 +34,9 @@ int UnusedPort() {
 }
 
 // The title and the load end come in either order, once each, after the
-// navigation was asked about.
+// navigation was asked about. A served page is the view's first document
+// only after the engine's own cancel of its network request, which is no
+// load of the client's.
 TEST_F(WebKitEngineTest, APageReportsItsTitleAndItsLoadEnd) {
   engine::RefPtr<RecordingClient> client = NewClient();
   const std::string url = RecordingClient::PageUrl("titled");
@@ -51,6 +53,11 @@ TEST_F(WebKitEngineTest, APageReportsItsTitleAndItsLoadEnd) {
     EXPECT_EQ(1, Count(events, event));
     EXPECT_LT(asked, std::find(events.begin(), events.end(), event));
   }
+  EXPECT_EQ(1, std::count_if(events.begin(), events.end(),
+                             [](const std::string& event) {
+                               return event.rfind("load-", 0) == 0;
+                             }))
+      << testing::PrintToString(events);
 }
 
 // A main document that cannot load is reported as an error of the main

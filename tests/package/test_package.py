@@ -114,9 +114,10 @@ class PackageTest(unittest.TestCase):
         entry = desktop_entry(usr("share", "applications",
                                   APPLICATION_ID + ".desktop"))
         self.assertEqual(APPLICATION_ID, entry["Icon"])
-        self.assertTrue(os.path.isfile(usr(
-            "share", "icons", "hicolor", "scalable", "apps",
-            APPLICATION_ID + ".svg")))
+        for size, extension in (("scalable", ".svg"), ("256x256", ".png")):
+            self.assertTrue(os.path.isfile(usr(
+                "share", "icons", "hicolor", size, "apps",
+                APPLICATION_ID + extension)), size)
 
     def test_exam_session_runs_the_packaged_launcher(self):
         entry = desktop_entry(usr("share", "wayland-sessions",

@@ -249,21 +249,46 @@ RouteDecision RouteService::IOT_Route(const RouteQuery& query) {
     return RouteDecision::kNetwork;
   }
   if (query.kind != RouteKind::kMainDocument) return RouteDecision::kServe;
+  IOT_Substitute(query.page_id, query.url, handler.get(), /*load=*/0);
+  return RouteDecision::kSubstitute;
+}
 
+bool RouteService::IOT_LoadServedDocument(uint64_t page_id,
+                                          const std::string& url,
+                                          uint64_t load) {
+  ENGINE_REQUIRE_IO_THREAD();
+  EngineState* state = GetEngineState();
+  RefPtr<BrowserSnapshot> browser =
+      state ? state->browsers.FindSnapshot(page_id) : nullptr;
+  RefPtr<ResourceHandler> handler =
+      browser ? IOT_FindResourceHandler(browser, url, RT_MAIN_FRAME) : nullptr;
+  if (!handler) return false;
+  IOT_Substitute(page_id, url, handler.get(), load);
+  return true;
+}
+
+void RouteService::IOT_Substitute(uint64_t page_id, const std::string& url,
+                                  ResourceHandler* handler, uint64_t load) {
+  ENGINE_REQUIRE_IO_THREAD();
   std::string mime_type = handler->GetMimeType();
-  std::string body = IOT_ReadBody(handler.get());
+  std::string body = IOT_ReadBody(handler);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    expected_substitutes_.insert(key);
+    expected_substitutes_.insert(PageUrl(page_id, url));
   }
   // The browser itself is the UI thread's: it is looked up there.
-  PostTask(TID_UI, [page_id = query.page_id, url = query.url, mime_type, body] {
+  PostTask(TID_UI, [page_id, url, mime_type, body, load] {
     EngineState* state = GetEngineState();
     RefPtr<WebKitBrowser> browser =
         state ? state->browsers.Find(page_id) : nullptr;
-    if (browser) browser->LoadSubstitute(url, mime_type, body);
+    // A load the program asked after this one wins, as it would have if
+    // this one had not waited for the IO thread.
+    if (browser && (load == 0 || browser->loads_asked() == load)) {
+      browser->LoadSubstitute(url, mime_type, body);
+    } else if (state && state->route_service) {
+      state->route_service->ForgetSubstitute(page_id, url);
+    }
   });
-  return RouteDecision::kSubstitute;
 }
 
 bool RouteService::IsAwaitingSubstitute(uint64_t page_id,
@@ -277,6 +302,11 @@ bool RouteService::IsSubframeDocument(uint64_t page_id,
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = subframe_documents_.find(page_id);
   return it != subframe_documents_.end() && it->second.count(url) != 0;
+}
+
+void RouteService::ForgetSubstitute(uint64_t page_id, const std::string& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  expected_substitutes_.erase(PageUrl(page_id, url));
 }
 
 void RouteService::ForgetPage(uint64_t page_id) {

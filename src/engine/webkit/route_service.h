@@ -45,9 +45,17 @@ class RouteService {
   bool IsAwaitingSubstitute(uint64_t page_id, const std::string& url);
   // UI thread: whether `url` was last asked for as a subframe document.
   bool IsSubframeDocument(uint64_t page_id, const std::string& url);
+  // UI thread: the substitute of `url` will not be loaded after all.
+  void ForgetSubstitute(uint64_t page_id, const std::string& url);
   void ForgetPage(uint64_t page_id);
 
   RouteDecision IOT_Route(const RouteQuery& query);
+  // Loads `url` into the page as a substitute, without the web process
+  // asking first, when the page's client serves it; false when it does not.
+  // `load` is the browser's count of loads asked at the time: the
+  // substitute is dropped if another was asked since.
+  bool IOT_LoadServedDocument(uint64_t page_id, const std::string& url,
+                              uint64_t load);
   // A notice: the query of a kind that is not a question.
   void IOT_Note(const RouteQuery& query);
 
@@ -61,6 +69,9 @@ class RouteService {
   RouteService() = default;
   bool IOT_Listen();
   void IOT_NoteSubframeDocument(uint64_t page_id, const std::string& url);
+  // `load` as above, or 0 for a substitute the web process asked for.
+  void IOT_Substitute(uint64_t page_id, const std::string& url,
+                      ResourceHandler* handler, uint64_t load);
   void IOT_Stop();
   static gboolean IOT_OnIncoming(GSocketService*, GSocketConnection* connection,
                                  GObject*, gpointer self);

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "engine/logging.h"
+#include "engine/served_origins.h"
 #include "engine/thread.h"
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/load_error.h"
@@ -128,13 +130,48 @@ void WebKitBrowser::DisconnectSignals() {
   if (window_) g_signal_handlers_disconnect_by_data(window_, this);
 }
 
+std::string WebKitBrowser::CurrentURL() const {
+  if (!pending_url_.empty()) return pending_url_;
+  const gchar* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  return uri ? uri : "";
+}
+
 void WebKitBrowser::Reload() {
   if (view_) webkit_web_view_reload(view_);
 }
 
 void WebKitBrowser::LoadURL(const std::string& url) {
   ENGINE_REQUIRE_UI_THREAD();
-  if (view_) webkit_web_view_load_uri(view_, url.c_str());
+  if (!view_) return;
+  const uint64_t load = ++loads_asked_;
+  EngineState* state = GetEngineState();
+  if (!state || !state->route_service ||
+      !IsServedURL(GetServedOrigins(), url)) {
+    pending_url_.clear();
+    webkit_web_view_load_uri(view_, url.c_str());
+    return;
+  }
+  pending_url_ = url;
+  // The program's own document goes in as a substitute at once: loaded
+  // from the network, the web process would only ask for it and cancel.
+  // The client decides on the IO thread, as for every request.
+  PostTask(TID_IO, [page_id = page_id_, url, load] {
+    EngineState* state = GetEngineState();
+    if (state && state->route_service &&
+        state->route_service->IOT_LoadServedDocument(page_id, url, load)) {
+      return;
+    }
+    PostTask(TID_UI, [page_id, url, load] {
+      EngineState* state = GetEngineState();
+      RefPtr<WebKitBrowser> browser =
+          state ? state->browsers.Find(page_id) : nullptr;
+      // A later load asked meanwhile wins, as it would have anyway.
+      if (browser && browser->view_ && browser->loads_asked() == load) {
+        browser->pending_url_.clear();
+        webkit_web_view_load_uri(browser->view_, url.c_str());
+      }
+    });
+  });
 }
 
 void WebKitBrowser::LoadSubstitute(const std::string& url,
@@ -142,6 +179,9 @@ void WebKitBrowser::LoadSubstitute(const std::string& url,
                                    const std::string& body) {
   ENGINE_REQUIRE_UI_THREAD();
   if (!view_) return;
+  // The load in progress, the one that asked for the substitute, still
+  // ends first.
+  replaced_by_substitute_ = webkit_web_view_is_loading(view_);
   GBytes* bytes = g_bytes_new(body.data(), body.size());
   webkit_web_view_load_bytes(view_, bytes, mime_type.c_str(), nullptr,
                              url.c_str());
@@ -255,7 +295,10 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   const gchar* uri = webkit_web_view_get_uri(view);
-  std::string url = uri ? uri : "";
+  if (uri && self->pending_url_ == uri && event != WEBKIT_LOAD_STARTED) {
+    self->pending_url_.clear();  // the view shows it now
+  }
+  const std::string url = self->CurrentURL();
   // The IO thread routes with what it knows of the main frame.
   if (EngineState* state = GetEngineState()) {
     state->browsers.UpdateSnapshot(self->page_id_);
@@ -271,6 +314,10 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         webkit_web_view_stop_loading(view);
       }
     }
+  } else if (event == WEBKIT_LOAD_FINISHED &&
+             std::exchange(self->replaced_by_substitute_, false)) {
+    // The end of the load that the substitute replaces, on its URL or, when
+    // the view had no document yet, on an empty one: not the page's.
   } else if (event == WEBKIT_LOAD_FINISHED &&
              !self->IsAwaitingSubstitute(url)) {
     LOG(INFO) << "Main frame load finished: " << url;
@@ -295,6 +342,7 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
     return TRUE;  // our own cancel: the substitute is on its way
   }
   std::string text = error ? error->message : "";
+  self->pending_url_.clear();
   LOG(INFO) << "Main frame load failed: " << url << ": " << text;
   self->load_failed_ = true;
   LoadHandler* handler = self->client_->GetLoadHandler();

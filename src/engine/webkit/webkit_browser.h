@@ -45,7 +45,13 @@ class WebKitBrowser : public Browser {
   GtkWidget* window() const { return window_; }
   bool windowless() const { return window_info_.windowless_rendering_enabled; }
 
+  // The program's own documents are loaded as substitutes straight away.
   void LoadURL(const std::string& url);
+  // The main frame's address: the document loading or shown, or the
+  // program's own document asked for and not yet started.
+  std::string CurrentURL() const;
+  // How many loads the program has asked for so far.
+  uint64_t loads_asked() const { return loads_asked_; }
   // Shows `body` under `url`, keeping that URL's origin.
   void LoadSubstitute(const std::string& url, const std::string& mime_type,
                       const std::string& body);
@@ -100,6 +106,13 @@ class WebKitBrowser : public Browser {
   bool closed_ = false;
   // The current main-frame load failed; its end is no load end.
   bool load_failed_ = false;
+  // The load in progress is being replaced by a substitute.
+  bool replaced_by_substitute_ = false;
+  // Counts LoadURL calls, so that a load that waited for the IO thread
+  // does not replace one asked after it.
+  uint64_t loads_asked_ = 0;
+  // The program's own document last asked for, until the view shows it.
+  std::string pending_url_;
 };
 
 }  // namespace webkit

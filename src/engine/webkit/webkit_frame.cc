@@ -7,9 +7,8 @@ namespace engine {
 namespace webkit {
 
 std::string WebKitFrame::GetURL() {
-  if (!browser_ || !is_main_ || !browser_->view()) return std::string();
-  const gchar* uri = webkit_web_view_get_uri(browser_->view());
-  return uri ? uri : "";
+  if (!browser_ || !is_main_) return std::string();
+  return browser_->CurrentURL();
 }
 
 void WebKitFrame::LoadURL(const std::string& url) {

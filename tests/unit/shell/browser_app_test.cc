@@ -30,7 +30,9 @@ TEST(BrowserAppTest, SwitchesOnlyForTheBrowserProcess) {
   }
 }
 
-TEST(BrowserAppTest, HiddenBrowserFirstThenMainWindowOnTheBootstrapPage) {
+// Only the main browser at first; the hidden one follows the start page's
+// load (see the client's tests).
+TEST(BrowserAppTest, MainWindowOnTheBootstrapPage) {
   engine::StartThreads();
   engine::fake::FakeEngine engine;
   auto app = engine::MakeRef<BrowserApp>();
@@ -41,13 +43,8 @@ TEST(BrowserAppTest, HiddenBrowserFirstThenMainWindowOnTheBootstrapPage) {
     log = capture.Lines();
   }
 
-  ASSERT_EQ(2u, engine.browsers().size());
-  const auto& hidden = engine.browsers()[0];
-  EXPECT_EQ("http://testmonitor/", hidden->start_url());
-  EXPECT_TRUE(hidden->window_info().windowless_rendering_enabled);
-  EXPECT_TRUE(static_cast<Client*>(hidden->client().get())->is_testmonitor());
-
-  const auto& main = engine.browsers()[1];
+  ASSERT_EQ(1u, engine.browsers().size());
+  const auto& main = engine.browsers()[0];
   EXPECT_EQ("https://kiosk.lumora.invalid/bootstrap.html", main->start_url());
   EXPECT_FALSE(main->window_info().windowless_rendering_enabled);
   EXPECT_TRUE(static_cast<Client*>(main->client().get())->is_main());
@@ -56,10 +53,9 @@ TEST(BrowserAppTest, HiddenBrowserFirstThenMainWindowOnTheBootstrapPage) {
                                      "bootstrap.html"},
             log);
   // Both start pages are the kiosk's own, so the engine must ask about them.
-  for (const auto& browser : engine.browsers()) {
-    EXPECT_TRUE(
-        engine::IsServedURL(engine::GetServedOrigins(), browser->start_url()))
-        << browser->start_url();
+  for (const char* url :
+       {"https://kiosk.lumora.invalid/bootstrap.html", "http://testmonitor/"}) {
+    EXPECT_TRUE(engine::IsServedURL(engine::GetServedOrigins(), url)) << url;
   }
   engine::StopThreads();
 }

@@ -24,24 +24,23 @@ namespace {
 
 constexpr char kErrorPage[] = "https://kiosk.lumora.invalid/error.html";
 
-// Both browsers of the kiosk, created as at start-up.
-class ClientKioskTest : public testing::Test {
+// The kiosk's start-up on the fake engine, with its browsers closed at the
+// end.
+class KioskStartUpTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::StartThreads();
     engine::MakeRef<BrowserApp>()->OnContextInitialized();
     engine_.RunPending();
-    hidden_ = engine_.FindByStartURL("http://testmonitor/");
     main_ =
         engine_.FindByStartURL("https://kiosk.lumora.invalid/bootstrap.html");
-    ASSERT_TRUE(hidden_ && main_);
-    hidden_->FinishLoad();
+    ASSERT_TRUE(main_);
   }
   void TearDown() override {
     // A query left waiting holds its browser through the router that the
     // browser's client owns; closing ends the router and that cycle.
-    for (const auto& browser : {main_, hidden_}) {
-      if (browser) browser->GetHost()->CloseBrowser(true);
+    for (const auto& browser : engine_.browsers()) {
+      browser->GetHost()->CloseBrowser(true);
     }
     engine_.RunPending();
     SetMainBrowser(nullptr);
@@ -59,8 +58,58 @@ class ClientKioskTest : public testing::Test {
   test_support::FakeKioskPlatform kiosk_platform_;
   engine::fake::FakeEngine engine_;
   shared::ClientManager manager_;
-  engine::RefPtr<engine::fake::FakeBrowser> hidden_;
   engine::RefPtr<engine::fake::FakeBrowser> main_;
+};
+
+// The hidden browser is created once, after the start page has loaded or
+// failed to, and not for a subframe's load.
+class HiddenBrowserStartTest : public KioskStartUpTest,
+                               public testing::WithParamInterface<bool> {};
+
+TEST_P(HiddenBrowserStartTest, FollowsTheStartPageOnce) {
+  const bool start_page_fails = GetParam();
+  ClientOf(main_)->OnLoadEnd(main_, main_->AddSubframe());
+  engine_.RunPending();
+  ASSERT_EQ(1u, engine_.browsers().size());
+
+  if (start_page_fails) {
+    test_support::LogCapture quiet;
+    ClientOf(main_)->OnLoadError(main_, main_->main_frame(), engine::ERR_FAILED,
+                                 "failed",
+                                 "https://kiosk.lumora.invalid/bootstrap.html");
+  } else {
+    main_->FinishLoad();
+  }
+  engine_.RunPending();
+  auto hidden = engine_.FindByStartURL("http://testmonitor/");
+  ASSERT_TRUE(hidden);
+  EXPECT_TRUE(hidden->window_info().windowless_rendering_enabled);
+  EXPECT_TRUE(ClientOf(hidden)->is_testmonitor());
+  EXPECT_TRUE(GetTestMonitorBrowser()->IsSame(hidden));
+
+  main_->FinishLoad();
+  engine_.RunPending();
+  EXPECT_EQ(2u, engine_.browsers().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartPage, HiddenBrowserStartTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Failed" : "Loaded";
+                         });
+
+// Both browsers of the kiosk, as after start-up.
+class ClientKioskTest : public KioskStartUpTest {
+ protected:
+  void SetUp() override {
+    KioskStartUpTest::SetUp();
+    main_->FinishLoad();
+    engine_.RunPending();
+    hidden_ = engine_.FindByStartURL("http://testmonitor/");
+    ASSERT_TRUE(hidden_);
+    hidden_->FinishLoad();
+  }
+
+  engine::RefPtr<engine::fake::FakeBrowser> hidden_;
 };
 
 TEST_F(ClientKioskTest, CreatedBrowsersAreRegisteredAndListed) {
