@@ -295,10 +295,13 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   const gchar* uri = webkit_web_view_get_uri(view);
-  if (uri && self->pending_url_ == uri && event != WEBKIT_LOAD_STARTED) {
+  std::string url = uri ? uri : "";
+  if (event == WEBKIT_LOAD_STARTED) {
+    // A substitute's load starts before the view takes its address.
+    url = self->CurrentURL();
+  } else if (self->pending_url_ == url) {
     self->pending_url_.clear();  // the view shows it now
   }
-  const std::string url = self->CurrentURL();
   // The IO thread routes with what it knows of the main frame.
   if (EngineState* state = GetEngineState()) {
     state->browsers.UpdateSnapshot(self->page_id_);
@@ -342,7 +345,7 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
     return TRUE;  // our own cancel: the substitute is on its way
   }
   std::string text = error ? error->message : "";
-  self->pending_url_.clear();
+  if (self->pending_url_ == url) self->pending_url_.clear();
   LOG(INFO) << "Main frame load failed: " << url << ": " << text;
   self->load_failed_ = true;
   LoadHandler* handler = self->client_->GetLoadHandler();
