@@ -39,9 +39,9 @@ class KioskStartUpTest : public testing::Test {
   void TearDown() override {
     // A query left waiting holds its browser through the router that the
     // browser's client owns; closing ends the router and that cycle.
-    for (const auto& browser : engine_.browsers()) {
-      browser->GetHost()->CloseBrowser(true);
-    }
+    const std::vector<engine::RefPtr<engine::fake::FakeBrowser>> browsers =
+        engine_.browsers();
+    for (const auto& browser : browsers) browser->GetHost()->CloseBrowser(true);
     engine_.RunPending();
     SetMainBrowser(nullptr);
     SetTestMonitorBrowser(nullptr);
