@@ -102,11 +102,16 @@ void Client::OnAfterCreated(engine::RefPtr<engine::Browser> browser) {
     SetMainBrowser(browser);
     SetupWindowKioskMode(browser);
   }
-  if (is_testmonitor_) {
+  // Asked for as the start page loaded, the hidden browser may come only
+  // after the main browser has begun to close: it closes too, or it would
+  // keep the program running.
+  const bool too_late = is_testmonitor_ && !GetMainBrowser();
+  if (is_testmonitor_ && !too_late) {
     SetUpMessageRouter();
     SetTestMonitorBrowser(browser);
   }
   shared::OnAfterCreated(browser);
+  if (too_late) browser->GetHost()->CloseBrowser(true);
 }
 
 bool Client::DoClose(engine::RefPtr<engine::Browser> browser) {

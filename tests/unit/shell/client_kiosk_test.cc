@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/browser_host.h"
 #include "engine/fake/fake_engine.h"
 #include "engine/fake/fake_frame.h"
 #include "engine/fake/fake_menu_model.h"
@@ -90,6 +91,28 @@ TEST_P(HiddenBrowserStartTest, FollowsTheStartPageOnce) {
   main_->FinishLoad();
   engine_.RunPending();
   EXPECT_EQ(2u, engine_.browsers().size());
+}
+
+// The hidden browser is asked for as the start page loads; when the kiosk
+// is asked to quit before it has been created, it must not outlive the
+// main one.
+TEST_F(KioskStartUpTest, HiddenBrowserCreatedAfterTheCloseClosesToo) {
+  main_->GetHost()->CloseBrowser(true);
+  engine_.RunPending();
+  ASSERT_FALSE(GetMainBrowser());
+
+  engine::WindowInfo windowless;
+  windowless.SetAsWindowless(nullptr);
+  engine::BrowserHost::CreateBrowser(
+      windowless,
+      engine::MakeRef<Client>(kTestMonitorClientName, "http://testmonitor/"),
+      "http://testmonitor/", engine::BrowserSettings());
+  engine_.RunPending();
+  auto hidden = engine_.FindByStartURL("http://testmonitor/");
+  ASSERT_TRUE(hidden);
+  EXPECT_TRUE(hidden->host()->is_closed());
+  EXPECT_FALSE(GetTestMonitorBrowser());
+  EXPECT_EQ(0u, manager_.browser_count());
 }
 
 INSTANTIATE_TEST_SUITE_P(StartPage, HiddenBrowserStartTest, testing::Bool(),
