@@ -299,8 +299,8 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   if (event == WEBKIT_LOAD_STARTED) {
     // A substitute's load starts before the view takes its address.
     url = self->CurrentURL();
-  } else if (self->pending_url_ == url) {
-    self->pending_url_.clear();  // the view shows it now
+  } else if (!self->replaced_by_substitute_) {
+    self->pending_url_.clear();  // the view has its own address now
   }
   // The IO thread routes with what it knows of the main frame.
   if (EngineState* state = GetEngineState()) {
