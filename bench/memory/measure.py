@@ -18,6 +18,9 @@ import time
 HERE = os.path.dirname(os.path.realpath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "harness"))
 import lumora_e2e  # noqa: E402  (finds processes by their program)
+sys.path.insert(0, os.path.join(HERE, ".."))
+from reference_browsers import (  # noqa: E402
+    chromium_command, have_chromium, private_env)
 
 ROUNDS = 3
 GOAL_OF_CHROMIUM = 0.55
@@ -27,7 +30,6 @@ START_TIMEOUT = 120
 SETTLE_SHARE = 0.02
 SETTLE_READINGS = 4
 SETTLE_TIMEOUT = 40
-CHROMIUM = "/usr/bin/chromium"
 
 
 def pss_kb(pid):
@@ -109,13 +111,6 @@ def wait_for_lines(process, patterns):
         raise SystemExit(f"never saw {sorted(pending)}")
 
 
-def private_env(home):
-    return dict(os.environ, HOME=home,
-                XDG_DATA_HOME=os.path.join(home, "data"),
-                XDG_CACHE_HOME=os.path.join(home, "cache"),
-                XDG_CONFIG_HOME=os.path.join(home, "config"))
-
-
 def measure_kiosk(bundle, home):
     lumora = os.path.join(bundle, "bin", "lumora")
     # The screenshot remover runs detached from the kiosk, yet is its own.
@@ -152,12 +147,7 @@ def measure_bare(bare, page, home):
 
 
 def measure_chromium(page, home):
-    command = [CHROMIUM, "--kiosk", "--no-first-run",
-               "--no-default-browser-check", "--password-store=basic",
-               f"--user-data-dir={os.path.join(home, 'chromium')}"]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")  # Chromium refuses root otherwise
-    process = subprocess.Popen([*command, "file://" + page],
+    process = subprocess.Popen(chromium_command(page, home),
                                env=private_env(home),
                                stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
@@ -223,14 +213,13 @@ def main():
     bundle = os.path.join(build_dir, "bundle")
     page = os.path.join(bundle, "share", "lumora", "bootstrap.html")
     bare = os.path.join(build_dir, "bench", "startup", "bare_webkit_window")
-    have_chromium = os.access(CHROMIUM, os.X_OK)
     kiosk, plain, chromium = [], [], []
     for _ in range(ROUNDS):
         home = tempfile.mkdtemp(prefix="lumora-bench-")
         try:
             kiosk.append(measure_kiosk(bundle, home))
             plain.append(measure_bare(bare, page, home))
-            if have_chromium:
+            if have_chromium():
                 chromium.append(measure_chromium(page, home))
         finally:
             shutil.rmtree(home, ignore_errors=True)

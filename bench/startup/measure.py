@@ -14,11 +14,13 @@ import time
 HERE = os.path.dirname(os.path.realpath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "harness"))
 import lumora_e2e  # noqa: E402  (ends processes)
+sys.path.insert(0, os.path.join(HERE, ".."))
+from reference_browsers import (  # noqa: E402
+    chromium_command, have_chromium, private_env)
 
 RUNS = 7
 GOAL_RATIO = 1.05
 TIMEOUT = 120
-CHROMIUM = "/usr/bin/chromium"
 # Chromium tells nothing of its loads from outside; with logging on it
 # prints the page's console lines, so its copy of the page says when loaded.
 CHROMIUM_READY = "lumora-bench: start page loaded"
@@ -57,16 +59,6 @@ def chromium_page(page, folder):
     return copy
 
 
-def chromium_command(page, home):
-    command = [CHROMIUM, "--kiosk", "--no-first-run",
-               "--no-default-browser-check", "--password-store=basic",
-               "--enable-logging=stderr", "--log-level=0",
-               f"--user-data-dir={os.path.join(home, 'chromium')}"]
-    if os.geteuid() == 0:
-        command.append("--no-sandbox")  # Chromium refuses root otherwise
-    return [*command, "file://" + page]
-
-
 def print_row(title, seconds):
     print(f"  {title:18}{seconds * 1000:8.1f} ms")
 
@@ -77,14 +69,10 @@ def main():
     page = os.path.join(bundle, "share", "lumora", "bootstrap.html")
     bare = os.path.join(build_dir, "bench", "startup", "bare_webkit_window")
     sweeper = os.path.join(bundle, "libexec", "lumora", "snapsweep")
-    have_chromium = os.access(CHROMIUM, os.X_OK)
     kiosk_times, bare_times, chromium_times = [], [], []
     for _ in range(RUNS):
         home = tempfile.mkdtemp(prefix="lumora-bench-")
-        env = dict(os.environ, HOME=home,
-                   XDG_DATA_HOME=os.path.join(home, "data"),
-                   XDG_CACHE_HOME=os.path.join(home, "cache"),
-                   XDG_CONFIG_HOME=os.path.join(home, "config"))
+        env = private_env(home)
         try:
             kiosk_times.append(time_until(
                 [os.path.join(bundle, "bin", "lumora")], env,
@@ -94,9 +82,11 @@ def main():
             lumora_e2e.end_processes_of(sweeper)
             bare_times.append(time_until([bare, "file://" + page], env,
                                          r"^loaded$", "stdout"))
-            if have_chromium:
+            if have_chromium():
                 chromium_times.append(time_until(
-                    chromium_command(chromium_page(page, home), home), env,
+                    chromium_command(chromium_page(page, home), home,
+                                     "--enable-logging=stderr",
+                                     "--log-level=0"), env,
                     re.escape(CHROMIUM_READY), "stderr"))
         finally:
             shutil.rmtree(home, ignore_errors=True)
