@@ -20,6 +20,7 @@ class Backend {
  public:
   virtual bool Initialize(const MainArgs& args, const Settings& settings,
                           RefPtr<App> app) = 0;
+  virtual void DisableHardwareAcceleration() = 0;
   virtual void RunMessageLoop() = 0;
   virtual void QuitMessageLoop() = 0;
   virtual void Shutdown() = 0;

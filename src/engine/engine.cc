@@ -21,6 +21,10 @@ bool Initialize(const MainArgs& args, const Settings& settings,
   return g_backend->Initialize(args, settings, std::move(app));
 }
 
+void DisableHardwareAcceleration() {
+  if (g_backend) g_backend->DisableHardwareAcceleration();
+}
+
 void RunMessageLoop() {
   if (g_backend) g_backend->RunMessageLoop();
 }

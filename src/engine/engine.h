@@ -19,6 +19,10 @@ struct Settings {
 // example without a display); then nothing else may be called.
 bool Initialize(const MainArgs& args, const Settings& settings,
                 RefPtr<App> app);
+// Pages are composited in software, and the browser process loads no GL
+// driver. For the whole process; before anything opens the display and
+// before Initialize.
+void DisableHardwareAcceleration();
 // Runs the UI thread's loop until QuitMessageLoop.
 void RunMessageLoop();
 void QuitMessageLoop();

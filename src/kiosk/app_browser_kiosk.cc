@@ -5,7 +5,6 @@
 #include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "kiosk/client_kiosk.h"
-#include "kiosk/common/kiosk_config.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/browser_creation.h"
@@ -35,10 +34,6 @@ void BrowserApp::OnBeforeCommandLineProcessing(
   if (!process_type.empty()) return;
   for (const char* name : kBrowserProcessSwitches) {
     command_line->AppendSwitch(name);
-  }
-  // Software compositing costs each web process far less memory.
-  if (!GetAdminSettings().hardware_acceleration) {
-    command_line->AppendSwitch("disable-gpu-compositing");
   }
 }
 

@@ -5,9 +5,17 @@
 #include "engine/logging.h"
 #include "kiosk/app_browser_kiosk.h"
 #include "kiosk/common/data_directories.h"
+#include "kiosk/common/kiosk_config.h"
 #include "kiosk/common/kiosk_lifecycle.h"
 
 namespace kiosk {
+
+shared::ProgramSettings LoadKioskProgramSettings() {
+  LoadAdminSettings();
+  shared::ProgramSettings settings;
+  settings.hardware_acceleration = GetAdminSettings().hardware_acceleration;
+  return settings;
+}
 
 engine::RefPtr<engine::App> CreateKioskBrowserProcessApp(
     const engine::MainArgs& main_args, MessageHandlerFactory create_handlers) {

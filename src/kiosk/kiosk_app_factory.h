@@ -7,9 +7,14 @@
 #include "engine/engine.h"
 #include "engine/main_args.h"
 #include "kiosk/message_handlers/message_handler_set.h"
+#include "shared/app_factory.h"
 #include "shared/command_line_flag.h"
 
 namespace kiosk {
+
+// Reads the administrator's settings file, whose values hold for the whole
+// run; the shell needs some of them before the display opens.
+shared::ProgramSettings LoadKioskProgramSettings();
 
 // Runs the kiosk's start-up and returns the browser process's application
 // object, whose main browser routes page queries to the handlers

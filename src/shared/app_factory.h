@@ -15,6 +15,15 @@ namespace shared {
 engine::RefPtr<engine::App> CreateBrowserProcessApp(
     const engine::MainArgs& main_args);
 engine::Settings CreateBrowserProcessAppSettings();
+// What the shell must know of the program before the display opens.
+struct ProgramSettings {
+  // Whether pages may be composited on the GPU; without it the browser
+  // process loads no GL driver.
+  bool hardware_acceleration = false;
+};
+// Reads the program's deployment settings, once, before anything else of
+// the program runs.
+ProgramSettings LoadProgramSettings();
 // The program's own flags, which its command line may carry besides the
 // shell's.
 std::vector<CommandLineFlag> GetProgramCommandLineFlags();

@@ -29,6 +29,9 @@ int main(int argc, char* argv[]) {
           argc, argv, GetProgramCommandLineFlags())) {
     return *exit_code;
   }
+  if (!LoadProgramSettings().hardware_acceleration) {
+    engine::DisableHardwareAcceleration();
+  }
   platform->CreateApplication();
   // The application comes before the kiosk's start-up: a second launch
   // hands over to the running kiosk without touching its folders or cache.

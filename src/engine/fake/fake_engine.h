@@ -65,6 +65,8 @@ class FakeEngine : public Backend {
   // Backend. The loop runs the queued events; a test drives what follows.
   bool Initialize(const MainArgs& args, const Settings& settings,
                   RefPtr<App> app) override;
+  // The fake draws nothing.
+  void DisableHardwareAcceleration() override {}
   void RunMessageLoop() override { RunPending(); }
   void QuitMessageLoop() override { quit_requested_ = true; }
   void Shutdown() override { initialized_ = false; }

@@ -25,7 +25,7 @@ struct EngineState {
   std::unique_ptr<OutboundSession> outbound_session;
   bool enable_media_stream = false;
   bool grant_media_requests = false;
-  // "disable-gpu-compositing": pages are composited in software.
+  // DisableHardwareAcceleration: pages are composited in software.
   bool software_compositing = false;
   GMainLoop* loop = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "engine/webkit/engine_state.h"
+#include "engine/webkit/gl_driver_avoidance.h"
 #include "engine/webkit/internal_scheme.h"
 #include "engine/webkit/outbound_session.h"
 #include "engine/webkit/refused_features.h"
@@ -92,14 +93,14 @@ class WebKitBackend : public Backend {
     state->enable_media_stream = command_line->HasSwitch("enable-media-stream");
     state->grant_media_requests =
         command_line->HasSwitch("use-fake-ui-for-media-stream");
-    state->software_compositing =
-        command_line->HasSwitch("disable-gpu-compositing");
+    state->software_compositing = !hardware_acceleration_;
     state->route_service = RouteService::Start();
     if (!state->route_service) {
       StopThreads();
       return false;
     }
     state->context = CreateContext(settings, *state->route_service);
+    if (!hardware_acceleration_) LetWebProcessesFindGlDriver();
     state->outbound_session = std::make_unique<OutboundSession>();
     state->loop = g_main_loop_new(nullptr, FALSE);
     g_state = state.release();
@@ -109,6 +110,11 @@ class WebKitBackend : public Backend {
       });
     }
     return true;
+  }
+
+  void DisableHardwareAcceleration() override {
+    hardware_acceleration_ = false;
+    KeepGlDriverOutOfBrowserProcess();
   }
 
   void RunMessageLoop() override {
@@ -154,6 +160,9 @@ class WebKitBackend : public Backend {
     if (!g_state) return nullptr;
     return MakeRef<WebKitCookieStore>(g_state->context);
   }
+
+ private:
+  bool hardware_acceleration_ = true;
 };
 
 }  // namespace

@@ -54,7 +54,6 @@ void Initialize(const engine::MainArgs& main_args) {
   }
   CreateAppDataDirectory();
   LoadConfigFile();
-  LoadAdminSettings();
   CreateStorageDirectory();
   InitializePlatform(main_args);
 }

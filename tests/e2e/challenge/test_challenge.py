@@ -8,7 +8,8 @@ import re
 import subprocess
 import unittest
 
-from lumora_e2e import KioskTestCase, RecordingServer, answers_of, runner
+from lumora_e2e import (KioskTestCase, RecordingServer, admin_settings_env,
+                        answers_of, runner)
 
 KEY = "5ca1ab1e" * 8
 VECTOR = "0f1e2d3c4b5a69788796a5b4c3d2e1f0"
@@ -55,18 +56,6 @@ def challenge_request(challenge):
 
 class ChallengeTest(KioskTestCase):
 
-    def write_settings(self, text):
-        """A configuration folder whose lumora/lumora.conf holds `text`, put
-        second in XDG_CONFIG_DIRS after one without the file."""
-        empty = os.path.join(self.root, "xdg-empty")
-        config = os.path.join(self.root, "xdg-config")
-        os.makedirs(empty)
-        os.makedirs(os.path.join(config, "lumora"))
-        path = os.path.join(config, "lumora", "lumora.conf")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        return {"XDG_CONFIG_DIRS": empty + ":" + config}, path
-
     def assert_log_keeps_out(self, kiosk, *texts):
         log = kiosk.log_text()
         for text in texts:
@@ -76,7 +65,8 @@ class ChallengeTest(KioskTestCase):
         server = RecordingServer()
         self.addCleanup(server.close)
         start_url = server.url + "start?from=settings"
-        env, path = self.write_settings(
+        env, path = admin_settings_env(
+            self.root,
             "[Kiosk]\nStartURL=%s\n[Challenge]\nKey=%s\n" % (start_url, KEY))
         # 200 + 30 + 255 * 3 = 995; 255 * 4 = 1020.
         with_configured_key = [encrypt(KEY, bytes([200, 30, 255, 255, 255])),
@@ -114,7 +104,8 @@ class ChallengeTest(KioskTestCase):
 
     def test_malformed_key_answers_every_challenge_with_the_empty_text(self):
         malformed = KEY[:-1]
-        env, path = self.write_settings("[Challenge]\nKey=%s\n" % malformed)
+        env, path = admin_settings_env(self.root,
+                                       "[Challenge]\nKey=%s\n" % malformed)
         challenges = [encrypt(KEY, b"\x05"), encrypt(BUILT_IN_KEY, b"\x05")]
         kiosk = self.start(pages={"bootstrap.html": runner(
             [challenge_request(c) for c in challenges])}, env=env)

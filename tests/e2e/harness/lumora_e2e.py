@@ -121,6 +121,19 @@ def answers_of(title):
     return json.loads(title[len("done "):])
 
 
+def admin_settings_env(root, text):
+    """The environment of a kiosk whose administrator's settings file holds
+    `text`: its folder comes second in XDG_CONFIG_DIRS, after one without
+    the file. Also returns the file's path."""
+    empty = tempfile.mkdtemp(prefix="xdg-empty-", dir=root)
+    config = tempfile.mkdtemp(prefix="xdg-config-", dir=root)
+    os.makedirs(os.path.join(config, "lumora"))
+    path = os.path.join(config, "lumora", "lumora.conf")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return {"XDG_CONFIG_DIRS": empty + ":" + config}, path
+
+
 def put_storage_item(kiosk, key, value):
     """Stores `value` under `key` as the kiosk's local storage keeps it,
     for a page to read with "storage.getItem"."""

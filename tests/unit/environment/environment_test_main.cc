@@ -5,12 +5,9 @@
 
 // GLib reads XDG_DATA_HOME once and keeps it, so it is set here, before any
 // test runs. The trailing "/" and the space check how paths are joined.
-// XDG_CONFIG_DIRS names an empty folder, so that start-up finds no
-// administrator's settings.
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   test_support::ScopedTempDir data_home;
   setenv("XDG_DATA_HOME", (data_home.path() + "/xdg data/").c_str(), 1);
-  setenv("XDG_CONFIG_DIRS", (data_home.path() + "/xdg config").c_str(), 1);
   return RUN_ALL_TESTS();
 }

@@ -13,7 +13,6 @@
 #include "kiosk/common/browser_registry.h"
 #include "kiosk/common/data_directories.h"
 #include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/startup_url.h"
 #include "support/fake_kiosk_platform.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"
@@ -93,12 +92,6 @@ class InitializeTest : public testing::Test {
   }
   void TearDown() override { fs::remove_all(data_home_ + "Varneth"); }
 
-  static std::string NoAdminSettingsLine() {
-    const std::string directory = getenv("XDG_CONFIG_DIRS");
-    return "No administrator settings file lumora/lumora.conf in " + directory +
-           "; the built-in settings apply";
-  }
-
   void RunInitialize(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -120,7 +113,6 @@ TEST_F(InitializeTest, WithoutFlagCreatesFoldersAndKeepsCache) {
                 "LumoraInitialize() was called",
                 "not detect the --clearcache",
                 "create appdata folder: " + app_data_,
-                NoAdminSettingsLine(),
                 "create storage folder: " + app_data_ + "/storage",
             }),
             log_.Lines());
@@ -141,7 +133,6 @@ TEST_F(InitializeTest, WithFlagPausesThenDeletesTheCache) {
                 "LumoraInitialize() was called",
                 "Clear cache folder.",
                 "create appdata folder: " + app_data_,
-                NoAdminSettingsLine(),
                 "create storage folder: " + app_data_ + "/storage",
             }),
             log_.Lines());
@@ -161,22 +152,6 @@ TEST_F(InitializeTest, CacheDirMovesTheStorageFolder) {
       "create storage folder: " + elsewhere.path() + "/storage"));
   EXPECT_TRUE(fs::is_directory(elsewhere.path() + "/storage"));
   EXPECT_FALSE(fs::exists(app_data_ + "/storage"));
-}
-
-TEST_F(InitializeTest, ReadsTheAdministratorsSettings) {
-  const std::string settings =
-      std::string(getenv("XDG_CONFIG_DIRS")) + "/lumora/lumora.conf";
-  fs::create_directories(fs::path(settings).parent_path());
-  test_support::WriteFile(settings,
-                          "[Kiosk]\nStartURL=https://exam.example/\n");
-
-  RunInitialize({"lumora"});
-  fs::remove(settings);
-
-  EXPECT_TRUE(
-      log_.HasLineStartingWith("Administrator settings read from " + settings));
-  EXPECT_EQ("https://exam.example/", GetStartupURL());
-  LoadAdminSettings();  // back to the build's settings
 }
 
 // A regular file where a folder must go makes creating it fail.

@@ -20,7 +20,7 @@ TEST(BrowserAppTest, SwitchesOnlyForTheBrowserProcess) {
   EXPECT_EQ((std::vector<std::string>{
                 "use-native", "use-alloy-style", "enable-media-stream",
                 "enable-speech-input", "use-fake-ui-for-media-stream",
-                "use-mock-keychain", "disable-gpu-compositing"}),
+                "use-mock-keychain"}),
             browser_process->GetSwitchNames());
 
   for (const char* type : {"renderer", "gpu-process", "utility"}) {

@@ -27,6 +27,10 @@ engine::Settings CreateBrowserProcessAppSettings() {
   return kiosk::CreateKioskBrowserProcessAppSettings();
 }
 
+ProgramSettings LoadProgramSettings() {
+  return kiosk::LoadKioskProgramSettings();
+}
+
 std::vector<CommandLineFlag> GetProgramCommandLineFlags() {
   return kiosk::GetKioskCommandLineFlags();
 }
