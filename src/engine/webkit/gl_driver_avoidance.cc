@@ -9,35 +9,43 @@ namespace engine {
 namespace webkit {
 namespace {
 
+// GTK's GL switch, read when the display opens.
+constexpr char kGdkGl[] = "GDK_GL";
 // GLVND's list of EGL vendor files; a file that does not exist leaves EGL
 // without a vendor, so WebKit's probe finds no display and loads nothing.
 constexpr char kEglVendorFiles[] = "__EGL_VENDOR_LIBRARY_FILENAMES";
 constexpr char kNoEglVendor[] = "/nonexistent/lumora-no-egl-vendor.json";
 
-// The user's own value, given back to web processes.
-std::optional<std::string>& SavedEglVendorFiles() {
-  static std::optional<std::string> saved;
-  return saved;
+struct SavedVariable {
+  const char* name;
+  std::optional<std::string> value;
+};
+
+SavedVariable g_saved[] = {{kGdkGl, std::nullopt},
+                           {kEglVendorFiles, std::nullopt}};
+
+void Override(SavedVariable& variable, const char* value) {
+  if (const char* old = g_getenv(variable.name)) variable.value = old;
+  g_setenv(variable.name, value, TRUE);
 }
 
 }  // namespace
 
 void KeepGlDriverOutOfBrowserProcess() {
-  // GTK offers GL to widgets; the kiosk has none that use it. A value the
-  // user set (GTK's GL debugging) is kept.
-  g_setenv("GDK_GL", "disable", FALSE);
-  if (const char* value = g_getenv(kEglVendorFiles)) {
-    SavedEglVendorFiles() = value;
-  }
-  g_setenv(kEglVendorFiles, kNoEglVendor, TRUE);
+  Override(g_saved[0], "disable");
+  Override(g_saved[1], kNoEglVendor);
 }
 
-void LetWebProcessesFindGlDriver() {
-  const std::optional<std::string>& saved = SavedEglVendorFiles();
-  if (saved) {
-    g_setenv(kEglVendorFiles, saved->c_str(), TRUE);
-  } else {
-    g_unsetenv(kEglVendorFiles);
+// The variables exist since KeepGlDriverOutOfBrowserProcess, so this only
+// replaces or removes entries: no other thread can see the environment
+// reallocated.
+void RestoreGlDriverEnvironment() {
+  for (const SavedVariable& variable : g_saved) {
+    if (variable.value) {
+      g_setenv(variable.name, variable.value->c_str(), TRUE);
+    } else {
+      g_unsetenv(variable.name);
+    }
   }
 }
 

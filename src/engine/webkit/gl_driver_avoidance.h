@@ -11,9 +11,10 @@ namespace webkit {
 
 // Before the display opens and before any other thread runs.
 void KeepGlDriverOutOfBrowserProcess();
-// Once the web context exists and before the first web process starts:
-// web processes need EGL even to draw in software.
-void LetWebProcessesFindGlDriver();
+// Once the display is open and the web context exists, before the first
+// web process starts: web processes need EGL even to draw in software, and
+// programs the kiosk starts get the environment it was given.
+void RestoreGlDriverEnvironment();
 
 }  // namespace webkit
 }  // namespace engine

@@ -100,7 +100,7 @@ class WebKitBackend : public Backend {
       return false;
     }
     state->context = CreateContext(settings, *state->route_service);
-    if (!hardware_acceleration_) LetWebProcessesFindGlDriver();
+    if (!hardware_acceleration_) RestoreGlDriverEnvironment();
     state->outbound_session = std::make_unique<OutboundSession>();
     state->loop = g_main_loop_new(nullptr, FALSE);
     g_state = state.release();

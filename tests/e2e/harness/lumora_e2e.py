@@ -169,6 +169,28 @@ def pids_of(executable):
     return pids
 
 
+def descendants(root):
+    """The processes below `root`, with their command names."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        name = stat[stat.index("(") + 1:stat.rindex(")")]
+        parent = int(stat[stat.rindex(")") + 2:].split()[1])
+        children.setdefault(parent, []).append((int(entry), name))
+    found, todo = [], [root]
+    while todo:
+        for pid, name in children.get(todo.pop(), []):
+            found.append((pid, name))
+            todo.append(pid)
+    return found
+
+
 def vm_rss_kib(pid):
     """Resident memory of process `pid`."""
     with open(f"/proc/{pid}/status", encoding="ascii") as f:

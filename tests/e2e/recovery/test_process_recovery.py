@@ -12,8 +12,8 @@ import threading
 import unittest
 
 from lumora_e2e import (BUNDLE_DIR, DEFAULT_TIMEOUT, KIOSK_ORIGIN,
-                        KioskTestCase, log_time, put_storage_item,
-                        wait_until)
+                        KioskTestCase, descendants, log_time,
+                        put_storage_item, wait_until)
 
 MAIN_URL = KIOSK_ORIGIN + "bootstrap.html"
 SHELL_URL = "http://testmonitor/"
@@ -203,28 +203,6 @@ def page_of(kiosk, url):
     index = kiosk.wait_for_log(r"Browser \d+ is page (\d+), opening " +
                                re.escape(url) + "$")
     return re.search(r"is page (\d+),", kiosk.line(index)).group(1)
-
-
-def descendants(root):
-    """The processes below `root`, with their command names."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        parent = int(stat[stat.rindex(")") + 2:].split()[1])
-        children.setdefault(parent, []).append((int(entry), name))
-    found, todo = [], [root]
-    while todo:
-        for pid, name in children.get(todo.pop(), []):
-            found.append((pid, name))
-            todo.append(pid)
-    return found
 
 
 def web_process_of(kiosk, page, start=0):

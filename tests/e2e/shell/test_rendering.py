@@ -6,7 +6,8 @@ import struct
 import subprocess
 import unittest
 
-from lumora_e2e import KioskTestCase, admin_settings_env, wait_until
+from lumora_e2e import (KioskTestCase, admin_settings_env, descendants,
+                        wait_until)
 
 # A colour no part of the desktop or of the kiosk's own pages has.
 PAGE_COLOUR = (0x3A, 0x7B, 0xD5)
@@ -42,6 +43,15 @@ def screen_share_of(colour):
     return matching / total
 
 
+def web_process_environments(kiosk):
+    environments = []
+    for pid, name in descendants(kiosk.process.pid):
+        if name.startswith("WebKitWebProces"):
+            with open("/proc/%d/environ" % pid, "rb") as f:
+                environments.append(f.read().split(b"\0"))
+    return environments
+
+
 def maps_gl_driver(pid):
     with open("/proc/%d/maps" % pid, encoding="utf-8") as f:
         return bool(GL_DRIVER.search(f.read()))
@@ -63,6 +73,14 @@ class RenderingTest(KioskTestCase):
                     interval=0.2))
                 self.assertEqual(loads_driver,
                                  maps_gl_driver(kiosk.process.pid))
+                # Web processes draw through EGL in either mode; they get
+                # the environment the kiosk was given.
+                environments = web_process_environments(kiosk)
+                self.assertTrue(environments)
+                for environment in environments:
+                    self.assertEqual(
+                        [], [v for v in environment if v.startswith(
+                            (b"GDK_GL=", b"__EGL_VENDOR_LIBRARY_FILENAMES="))])
                 self.assertEqual(0, kiosk.terminate())
 
 
