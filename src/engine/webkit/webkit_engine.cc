@@ -7,6 +7,7 @@
 
 #include "bundle_layout.h"
 #include "engine/backend.h"
+#include "engine/check.h"
 #include "engine/command_line.h"
 #include "engine/executable_path.h"
 #include "engine/logging.h"
@@ -113,6 +114,9 @@ class WebKitBackend : public Backend {
   }
 
   void DisableHardwareAcceleration() override {
+    // Later, the environment it sets would reach web processes, which need
+    // EGL.
+    ENGINE_CHECK(!g_state);
     hardware_acceleration_ = false;
     KeepGlDriverOutOfBrowserProcess();
   }
