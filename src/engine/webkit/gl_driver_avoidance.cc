@@ -9,40 +9,39 @@ namespace engine {
 namespace webkit {
 namespace {
 
-// GTK's GL switch, read when the display opens.
-constexpr char kGdkGl[] = "GDK_GL";
 // GLVND's list of EGL vendor files; a file that does not exist leaves EGL
 // without a vendor, so WebKit's probe finds no display and loads nothing.
-constexpr char kEglVendorFiles[] = "__EGL_VENDOR_LIBRARY_FILENAMES";
 constexpr char kNoEglVendor[] = "/nonexistent/lumora-no-egl-vendor.json";
 
-struct SavedVariable {
+struct Variable {
   const char* name;
-  std::optional<std::string> value;
+  const char* value_without_gl;
+  // What the kiosk was given, if anything.
+  std::optional<std::string> given;
 };
 
-SavedVariable g_saved[] = {{kGdkGl, std::nullopt},
-                           {kEglVendorFiles, std::nullopt}};
-
-void Override(SavedVariable& variable, const char* value) {
-  if (const char* old = g_getenv(variable.name)) variable.value = old;
-  g_setenv(variable.name, value, TRUE);
-}
+Variable g_variables[] = {
+    // GTK's GL switch, read when the display opens.
+    {"GDK_GL", "disable", std::nullopt},
+    {"__EGL_VENDOR_LIBRARY_FILENAMES", kNoEglVendor, std::nullopt},
+};
 
 }  // namespace
 
 void KeepGlDriverOutOfBrowserProcess() {
-  Override(g_saved[0], "disable");
-  Override(g_saved[1], kNoEglVendor);
+  for (Variable& variable : g_variables) {
+    if (const char* given = g_getenv(variable.name)) variable.given = given;
+    g_setenv(variable.name, variable.value_without_gl, TRUE);
+  }
 }
 
 // The variables exist since KeepGlDriverOutOfBrowserProcess, so this only
 // replaces or removes entries: no other thread can see the environment
 // reallocated.
 void RestoreGlDriverEnvironment() {
-  for (const SavedVariable& variable : g_saved) {
-    if (variable.value) {
-      g_setenv(variable.name, variable.value->c_str(), TRUE);
+  for (const Variable& variable : g_variables) {
+    if (variable.given) {
+      g_setenv(variable.name, variable.given->c_str(), TRUE);
     } else {
       g_unsetenv(variable.name);
     }
