@@ -191,6 +191,32 @@ def descendants(root):
     return found
 
 
+def page_of(kiosk, url):
+    """The WebKit page id of the browser that opened `url`."""
+    index = kiosk.wait_for_log(r"Browser \d+ is page (\d+), opening " +
+                               re.escape(url) + "$")
+    return re.search(r"is page (\d+),", kiosk.line(index)).group(1)
+
+
+def web_process_of(kiosk, page, start=0):
+    """The process that renders `page` now: the last web process that
+    logged taking it, from log line `start` on, found by its pid namespace
+    (sandboxed, it knows only its own process ids)."""
+    pattern = r"\] Web process in (\S+) renders page " + page + "$"
+    kiosk.wait_for_log(pattern, start=start)
+    lines = kiosk.log_text().splitlines()[start:]
+    namespace = [re.search(pattern, line).group(1)
+                 for line in lines if re.search(pattern, line)][-1]
+    for pid, name in descendants(kiosk.process.pid):
+        try:
+            if (name.startswith("WebKitWebProces") and
+                    os.readlink(f"/proc/{pid}/ns/pid") == namespace):
+                return pid
+        except OSError:
+            pass
+    raise AssertionError(f"no web process in {namespace}")
+
+
 def vm_rss_kib(pid):
     """Resident memory of process `pid`."""
     with open(f"/proc/{pid}/status", encoding="ascii") as f:

@@ -12,8 +12,8 @@ import threading
 import unittest
 
 from lumora_e2e import (BUNDLE_DIR, DEFAULT_TIMEOUT, KIOSK_ORIGIN,
-                        KioskTestCase, descendants, log_time,
-                        put_storage_item, wait_until)
+                        KioskTestCase, descendants, log_time, page_of,
+                        put_storage_item, wait_until, web_process_of)
 
 MAIN_URL = KIOSK_ORIGIN + "bootstrap.html"
 SHELL_URL = "http://testmonitor/"
@@ -196,32 +196,6 @@ function poll() {
 }
 poll();
 </script></body></html>"""
-
-
-def page_of(kiosk, url):
-    """The WebKit page id of the browser that opened `url`."""
-    index = kiosk.wait_for_log(r"Browser \d+ is page (\d+), opening " +
-                               re.escape(url) + "$")
-    return re.search(r"is page (\d+),", kiosk.line(index)).group(1)
-
-
-def web_process_of(kiosk, page, start=0):
-    """The process that renders `page` now: the last web process that
-    logged taking it, from log line `start` on, found by its pid namespace
-    (sandboxed, it knows only its own process ids)."""
-    pattern = r"\] Web process in (\S+) renders page " + page + "$"
-    kiosk.wait_for_log(pattern, start=start)
-    lines = kiosk.log_text().splitlines()[start:]
-    namespace = [re.search(pattern, line).group(1)
-                 for line in lines if re.search(pattern, line)][-1]
-    for pid, name in descendants(kiosk.process.pid):
-        try:
-            if (name.startswith("WebKitWebProces") and
-                    os.readlink(f"/proc/{pid}/ns/pid") == namespace):
-                return pid
-        except OSError:
-            pass
-    raise AssertionError(f"no web process in {namespace}")
 
 
 def is_running(pid):
