@@ -33,7 +33,9 @@ TARGET_RATIO = 1.1
 TARGET_MEMORY_MB = 5.0
 TIMEOUT = 600        # seconds for one program's whole run
 START_TIMEOUT = 120  # seconds until the kiosk's page has warmed up
-ROUNDS = 7           # runs of each program, alternating
+# Runs of each program, alternating. One run's ratio moves by up to 0.4 on
+# a two-core virtual machine; the median of 15 moves by a few hundredths.
+ROUNDS = 15
 GO_FILE = "qbench-go.txt"
 RESULT_PREFIX = "qbench done "
 READY_PREFIX = "qbench ready "
