@@ -2,6 +2,7 @@
 must not keep its web process and the browser process redrawing it."""
 
 import os
+import re
 import time
 import unittest
 
@@ -41,7 +42,8 @@ class HiddenPageIdleTest(KioskTestCase):
         kiosk = self.start(pages={"bootstrap.html": PAGE})
         kiosk.wait_for_title("Resting")
         page = page_of(kiosk, SHELL_URL)
-        kiosk.wait_for_log(r"Main frame load finished: http://testmonitor/$")
+        kiosk.wait_for_log(r"Main frame load finished: " + re.escape(SHELL_URL) +
+                           "$")
         pid = web_process_of(kiosk, page)
         before = wakeups(pid)
         # Watching for a while is the point: an idle process shows nothing.
