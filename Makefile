@@ -1,10 +1,12 @@
-# Entry points: `make run` and `make test` set everything up on a fresh Debian machine.
+# Entry points: `make run` and `make test` set everything up on a fresh Debian
+# machine; `make check` (what CI runs) is `make test` and then the sanitizer
+# runs.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test sanitize unit e2e fuzz bench package format clean
+.PHONY: all deps configure build run test check sanitize unit e2e fuzz bench package format clean
 
 all: build
 
@@ -22,6 +24,8 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+check: test
 	@$(MAKE) --no-print-directory sanitize
 
 # The sanitizer runs: the unit and end-to-end tests (but those

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/logging.h"
-#include "kiosk/common/linux/audio_output_with_fallback.h"
-#include "kiosk/common/linux/native_speech_synthesizer.h"
+#include "kiosk/speech/linux/audio_output_with_fallback.h"
+#include "kiosk/speech/native_speech_synthesizer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "engine/logging.h"
 #include "kiosk/app_browser_kiosk.h"
-#include "kiosk/common/data_directories.h"
-#include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/kiosk_lifecycle.h"
+#include "kiosk/config/data_directories.h"
+#include "kiosk/config/kiosk_config.h"
+#include "kiosk/lifecycle/kiosk_lifecycle.h"
 
 namespace kiosk {
 

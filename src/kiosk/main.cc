@@ -1,7 +1,7 @@
 #include "shared/main.h"
 
 #include "engine/webkit/webkit_backend.h"
-#include "kiosk/common/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_platform.h"
 #include "shared/shell_platform.h"
 
 int main(int argc, char* argv[]) {

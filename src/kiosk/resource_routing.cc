@@ -2,7 +2,7 @@
 
 #include "engine/served_origins.h"
 #include "engine/url.h"
-#include "kiosk/common/test_assets.h"
+#include "kiosk/test_assets/test_assets.h"
 #include "shared/app_constants.h"
 #include "shared/bundle_resources.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/url.h"
-#include "kiosk/common/admin_settings.h"
+#include "kiosk/config/admin_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const kiosk::AdminSettings settings = kiosk::ParseAdminSettings(

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/base64.h"
-#include "kiosk/common/kiosk_challenge.h"
+#include "kiosk/challenge/kiosk_challenge.h"
 
 namespace {
 

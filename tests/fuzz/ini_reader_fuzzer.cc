@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiosk/common/ini_reader.h"
+#include "kiosk/config/ini_reader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/browser_registry.h"
+#include "kiosk/browsers/browser_registry.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_BROWSER_REGISTRY_H_
-#define KIOSK_COMMON_BROWSER_REGISTRY_H_
+#ifndef KIOSK_BROWSERS_BROWSER_REGISTRY_H_
+#define KIOSK_BROWSERS_BROWSER_REGISTRY_H_
 
 #include "engine/browser.h"
 #include "engine/ref_counted.h"
@@ -22,4 +22,4 @@ bool IsTestMonitorPageReady();
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_BROWSER_REGISTRY_H_
+#endif  // KIOSK_BROWSERS_BROWSER_REGISTRY_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/kiosk_challenge.h"
+#include "kiosk/challenge/kiosk_challenge.h"
 
 #include <openssl/evp.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/base64.h"
-#include "kiosk/common/kiosk_config.h"
+#include "kiosk/config/kiosk_config.h"
 
 namespace kiosk {
 namespace {
@@ -23,13 +23,6 @@ struct CipherContextFree {
   }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
-
-int HexDigitValue(char digit) {
-  if (digit >= '0' && digit <= '9') return digit - '0';
-  if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
-  if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
-  return -1;
-}
 
 unsigned char* Bytes(std::string& text) {
   return reinterpret_cast<unsigned char*>(text.data());
@@ -68,18 +61,6 @@ std::optional<std::string> RunCipher(bool encrypt, std::string_view data,
 }
 
 }  // namespace
-
-std::optional<ChallengeKey> ParseChallengeKey(std::string_view hex) {
-  ChallengeKey key;
-  if (hex.size() != 2 * key.size()) return std::nullopt;
-  for (size_t i = 0; i < key.size(); ++i) {
-    const int high = HexDigitValue(hex[2 * i]);
-    const int low = HexDigitValue(hex[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    key[i] = static_cast<uint8_t>(high * 16 + low);
-  }
-  return key;
-}
 
 std::optional<std::string> Varneth_Decrypt(std::string_view data,
                                            const ChallengeKey& key,

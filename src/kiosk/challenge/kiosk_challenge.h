@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_KIOSK_CHALLENGE_H_
-#define KIOSK_COMMON_KIOSK_CHALLENGE_H_
+#ifndef KIOSK_CHALLENGE_KIOSK_CHALLENGE_H_
+#define KIOSK_CHALLENGE_KIOSK_CHALLENGE_H_
 
 #include <array>
 #include <cstdint>
@@ -7,15 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "kiosk/config/challenge_key.h"
+
 namespace kiosk {
 
-// The AES-256 key that the kiosk shares with the test-delivery server.
-using ChallengeKey = std::array<uint8_t, 32>;
 // A CBC initialisation vector.
 using ChallengeVector = std::array<uint8_t, 16>;
-
-// Exactly 64 hexadecimal digits, either case; nothing for any other text.
-std::optional<ChallengeKey> ParseChallengeKey(std::string_view hex);
 
 // AES-256-CBC decryption with PKCS#7 padding removed; nothing when `data`
 // is empty, not whole blocks or badly padded.
@@ -44,4 +41,4 @@ std::string ChallengeKiosk(const std::string& challenge, const std::string& iv);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_KIOSK_CHALLENGE_H_
+#endif  // KIOSK_CHALLENGE_KIOSK_CHALLENGE_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/admin_settings.h"
+#include "kiosk/config/admin_settings.h"
 
 #include <glib.h>
 
@@ -9,7 +9,7 @@
 
 #include "engine/logging.h"
 #include "engine/url.h"
-#include "kiosk/common/build_constants.h"
+#include "kiosk/config/build_constants.h"
 
 namespace kiosk {
 namespace {

@@ -1,11 +1,11 @@
-#ifndef KIOSK_COMMON_ADMIN_SETTINGS_H_
-#define KIOSK_COMMON_ADMIN_SETTINGS_H_
+#ifndef KIOSK_CONFIG_ADMIN_SETTINGS_H_
+#define KIOSK_CONFIG_ADMIN_SETTINGS_H_
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kiosk/common/kiosk_challenge.h"
+#include "kiosk/config/challenge_key.h"
 
 namespace kiosk {
 
@@ -53,4 +53,4 @@ AdminSettings ReadAdminSettings(const std::vector<std::string>& directories);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_ADMIN_SETTINGS_H_
+#endif  // KIOSK_CONFIG_ADMIN_SETTINGS_H_

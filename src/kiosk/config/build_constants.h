@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_BUILD_CONSTANTS_H_
-#define KIOSK_COMMON_BUILD_CONSTANTS_H_
+#ifndef KIOSK_CONFIG_BUILD_CONSTANTS_H_
+#define KIOSK_CONFIG_BUILD_CONSTANTS_H_
 
 namespace kiosk {
 
@@ -15,4 +15,4 @@ constexpr char kChallengeKeyHex[] =
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_BUILD_CONSTANTS_H_
+#endif  // KIOSK_CONFIG_BUILD_CONSTANTS_H_

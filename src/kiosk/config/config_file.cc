@@ -1,9 +1,9 @@
-#include "kiosk/common/config_file.h"
+#include "kiosk/config/config_file.h"
 
 #include <filesystem>
 #include <string_view>
 
-#include "kiosk/common/ini_reader.h"
+#include "kiosk/config/ini_reader.h"
 
 namespace kiosk {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_CONFIG_FILE_H_
-#define KIOSK_COMMON_CONFIG_FILE_H_
+#ifndef KIOSK_CONFIG_CONFIG_FILE_H_
+#define KIOSK_CONFIG_CONFIG_FILE_H_
 
 #include <string>
 #include <vector>
@@ -24,4 +24,4 @@ struct ConfigFile {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_CONFIG_FILE_H_
+#endif  // KIOSK_CONFIG_CONFIG_FILE_H_

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_DATA_DIRECTORIES_H_
-#define KIOSK_COMMON_DATA_DIRECTORIES_H_
+#ifndef KIOSK_CONFIG_DATA_DIRECTORIES_H_
+#define KIOSK_CONFIG_DATA_DIRECTORIES_H_
 
 #include <string>
 
@@ -24,4 +24,4 @@ std::string GetChromeCacheDirectory();
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_DATA_DIRECTORIES_H_
+#endif  // KIOSK_CONFIG_DATA_DIRECTORIES_H_

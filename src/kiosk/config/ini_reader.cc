@@ -1,4 +1,4 @@
-#include "kiosk/common/ini_reader.h"
+#include "kiosk/config/ini_reader.h"
 
 #include <filesystem>
 #include <fstream>

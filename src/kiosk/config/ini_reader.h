@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_INI_READER_H_
-#define KIOSK_COMMON_INI_READER_H_
+#ifndef KIOSK_CONFIG_INI_READER_H_
+#define KIOSK_CONFIG_INI_READER_H_
 
 #include <map>
 #include <string>
@@ -44,4 +44,4 @@ IniData ReadIniFile(const std::string& path);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_INI_READER_H_
+#endif  // KIOSK_CONFIG_INI_READER_H_

@@ -1,8 +1,8 @@
-#include "kiosk/common/kiosk_config.h"
+#include "kiosk/config/kiosk_config.h"
 
 #include <stdlib.h>
 
-#include "kiosk/common/data_directories.h"
+#include "kiosk/config/data_directories.h"
 
 namespace kiosk {
 

@@ -1,11 +1,11 @@
-#ifndef KIOSK_COMMON_KIOSK_CONFIG_H_
-#define KIOSK_COMMON_KIOSK_CONFIG_H_
+#ifndef KIOSK_CONFIG_KIOSK_CONFIG_H_
+#define KIOSK_CONFIG_KIOSK_CONFIG_H_
 
 #include <string>
 #include <vector>
 
-#include "kiosk/common/admin_settings.h"
-#include "kiosk/common/config_file.h"
+#include "kiosk/config/admin_settings.h"
+#include "kiosk/config/config_file.h"
 
 namespace kiosk {
 
@@ -31,4 +31,4 @@ const AdminSettings& GetAdminSettings();
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_KIOSK_CONFIG_H_
+#endif  // KIOSK_CONFIG_KIOSK_CONFIG_H_

@@ -1,6 +1,6 @@
-#include "kiosk/common/startup_url.h"
+#include "kiosk/config/startup_url.h"
 
-#include "kiosk/common/kiosk_config.h"
+#include "kiosk/config/kiosk_config.h"
 
 namespace kiosk {
 

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_STARTUP_URL_H_
-#define KIOSK_COMMON_STARTUP_URL_H_
+#ifndef KIOSK_CONFIG_STARTUP_URL_H_
+#define KIOSK_CONFIG_STARTUP_URL_H_
 
 #include <string>
 
@@ -11,4 +11,4 @@ std::string GetStartupURL();
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_STARTUP_URL_H_
+#endif  // KIOSK_CONFIG_STARTUP_URL_H_

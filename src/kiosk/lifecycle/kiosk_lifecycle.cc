@@ -1,4 +1,4 @@
-#include "kiosk/common/kiosk_lifecycle.h"
+#include "kiosk/lifecycle/kiosk_lifecycle.h"
 
 #include <chrono>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "engine/logging.h"
-#include "kiosk/common/browser_registry.h"
-#include "kiosk/common/clipboard.h"
-#include "kiosk/common/data_directories.h"
-#include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/kiosk_window.h"
+#include "kiosk/browsers/browser_registry.h"
+#include "kiosk/config/data_directories.h"
+#include "kiosk/config/kiosk_config.h"
+#include "kiosk/lockdown/clipboard.h"
+#include "kiosk/lockdown/kiosk_window.h"
 
 namespace kiosk {
 namespace {

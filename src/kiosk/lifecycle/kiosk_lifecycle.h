@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_KIOSK_LIFECYCLE_H_
-#define KIOSK_COMMON_KIOSK_LIFECYCLE_H_
+#ifndef KIOSK_LIFECYCLE_KIOSK_LIFECYCLE_H_
+#define KIOSK_LIFECYCLE_KIOSK_LIFECYCLE_H_
 
 #include "engine/browser.h"
 #include "engine/main_args.h"
@@ -27,4 +27,4 @@ void Uninitialize(engine::RefPtr<engine::Browser> browser);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_KIOSK_LIFECYCLE_H_
+#endif  // KIOSK_LIFECYCLE_KIOSK_LIFECYCLE_H_

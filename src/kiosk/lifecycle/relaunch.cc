@@ -1,11 +1,11 @@
-#include "kiosk/common/relaunch.h"
+#include "kiosk/lifecycle/relaunch.h"
 
 #include <unistd.h>
 
 #include "bundle_layout.h"
 #include "engine/logging.h"
-#include "kiosk/common/detached_process.h"
-#include "kiosk/common/kiosk_lifecycle.h"
+#include "kiosk/lifecycle/kiosk_lifecycle.h"
+#include "kiosk/system/detached_process.h"
 #include "shared/bundle_paths.h"
 
 namespace kiosk {

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_RELAUNCH_H_
-#define KIOSK_COMMON_RELAUNCH_H_
+#ifndef KIOSK_LIFECYCLE_RELAUNCH_H_
+#define KIOSK_LIFECYCLE_RELAUNCH_H_
 
 #include <string>
 #include <vector>
@@ -24,4 +24,4 @@ bool StartRelaunchTool(const std::string& bundle_dir, bool clear_cache);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_RELAUNCH_H_
+#endif  // KIOSK_LIFECYCLE_RELAUNCH_H_

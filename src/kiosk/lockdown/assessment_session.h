@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_ASSESSMENT_SESSION_H_
-#define KIOSK_COMMON_ASSESSMENT_SESSION_H_
+#ifndef KIOSK_LOCKDOWN_ASSESSMENT_SESSION_H_
+#define KIOSK_LOCKDOWN_ASSESSMENT_SESSION_H_
 
 namespace kiosk {
 
@@ -19,4 +19,4 @@ class AssessmentSession {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_ASSESSMENT_SESSION_H_
+#endif  // KIOSK_LOCKDOWN_ASSESSMENT_SESSION_H_

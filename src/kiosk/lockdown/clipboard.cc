@@ -1,6 +1,6 @@
-#include "kiosk/common/clipboard.h"
+#include "kiosk/lockdown/clipboard.h"
 
-#include "kiosk/common/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_platform.h"
 
 namespace kiosk {
 

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_CLIPBOARD_H_
-#define KIOSK_COMMON_CLIPBOARD_H_
+#ifndef KIOSK_LOCKDOWN_CLIPBOARD_H_
+#define KIOSK_LOCKDOWN_CLIPBOARD_H_
 
 #include "engine/browser.h"
 #include "engine/ref_counted.h"
@@ -22,4 +22,4 @@ void AppClearPasteboard(engine::RefPtr<engine::Browser> browser);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_CLIPBOARD_H_
+#endif  // KIOSK_LOCKDOWN_CLIPBOARD_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_platform.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_KIOSK_PLATFORM_H_
-#define KIOSK_COMMON_KIOSK_PLATFORM_H_
+#ifndef KIOSK_LOCKDOWN_KIOSK_PLATFORM_H_
+#define KIOSK_LOCKDOWN_KIOSK_PLATFORM_H_
 
 #include <memory>
 #include <string>
@@ -52,4 +52,4 @@ void UseLinuxKioskPlatform();
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_KIOSK_PLATFORM_H_
+#endif  // KIOSK_LOCKDOWN_KIOSK_PLATFORM_H_

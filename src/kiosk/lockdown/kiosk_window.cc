@@ -1,13 +1,13 @@
-#include "kiosk/common/kiosk_window.h"
+#include "kiosk/lockdown/kiosk_window.h"
 
 #include "engine/logging.h"
 #include "engine/thread.h"
-#include "kiosk/common/browser_registry.h"
-#include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/kiosk_platform.h"
-#include "kiosk/common/kiosk_window_control.h"
-#include "kiosk/common/permission_manager.h"
-#include "kiosk/common/screenshot_remover.h"
+#include "kiosk/browsers/browser_registry.h"
+#include "kiosk/config/kiosk_config.h"
+#include "kiosk/lockdown/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_window_control.h"
+#include "kiosk/lockdown/permission_manager.h"
+#include "kiosk/lockdown/screenshot_remover.h"
 #include "shared/bundle_paths.h"
 
 namespace kiosk {

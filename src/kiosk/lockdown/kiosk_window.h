@@ -1,10 +1,10 @@
-#ifndef KIOSK_COMMON_KIOSK_WINDOW_H_
-#define KIOSK_COMMON_KIOSK_WINDOW_H_
+#ifndef KIOSK_LOCKDOWN_KIOSK_WINDOW_H_
+#define KIOSK_LOCKDOWN_KIOSK_WINDOW_H_
 
 #include "engine/browser.h"
 #include "engine/main_args.h"
 #include "engine/ref_counted.h"
-#include "kiosk/common/assessment_session.h"
+#include "kiosk/lockdown/assessment_session.h"
 
 namespace kiosk {
 
@@ -32,4 +32,4 @@ void SetAccessibilityModeTesting(engine::RefPtr<engine::Browser> browser,
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_KIOSK_WINDOW_H_
+#endif  // KIOSK_LOCKDOWN_KIOSK_WINDOW_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/kiosk_window_control.h"
+#include "kiosk/lockdown/kiosk_window_control.h"
 
 #include "engine/browser_host.h"
 

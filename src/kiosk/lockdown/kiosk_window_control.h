@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
-#define KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
+#ifndef KIOSK_LOCKDOWN_KIOSK_WINDOW_CONTROL_H_
+#define KIOSK_LOCKDOWN_KIOSK_WINDOW_CONTROL_H_
 
 #include "engine/browser.h"
 #include "engine/ref_counted.h"
@@ -35,4 +35,4 @@ engine::WindowHandle WindowOf(engine::RefPtr<engine::Browser> browser);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_KIOSK_WINDOW_CONTROL_H_
+#endif  // KIOSK_LOCKDOWN_KIOSK_WINDOW_CONTROL_H_

@@ -1,13 +1,13 @@
-#include "kiosk/common/permission_manager.h"
+#include "kiosk/lockdown/permission_manager.h"
 
 #include <utility>
 
 #include "engine/browser_host.h"
 #include "engine/thread.h"
-#include "kiosk/common/kiosk_platform.h"
-#include "kiosk/common/kiosk_window_control.h"
-#include "kiosk/common/permission_probes.h"
-#include "kiosk/common/permission_repairs.h"
+#include "kiosk/lockdown/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_window_control.h"
+#include "kiosk/lockdown/permission_probes.h"
+#include "kiosk/lockdown/permission_repairs.h"
 
 namespace kiosk {
 

@@ -1,12 +1,12 @@
-#ifndef KIOSK_COMMON_PERMISSION_MANAGER_H_
-#define KIOSK_COMMON_PERMISSION_MANAGER_H_
+#ifndef KIOSK_LOCKDOWN_PERMISSION_MANAGER_H_
+#define KIOSK_LOCKDOWN_PERMISSION_MANAGER_H_
 
 #include <functional>
 
 #include "engine/browser.h"
 #include "engine/ref_counted.h"
 #include "engine/window_info.h"
-#include "kiosk/common/permission_sheet.h"
+#include "kiosk/lockdown/permission_sheet.h"
 
 namespace kiosk {
 
@@ -44,4 +44,4 @@ class PermissionManager {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_PERMISSION_MANAGER_H_
+#endif  // KIOSK_LOCKDOWN_PERMISSION_MANAGER_H_

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_PERMISSION_PROBES_H_
-#define KIOSK_COMMON_PERMISSION_PROBES_H_
+#ifndef KIOSK_LOCKDOWN_PERMISSION_PROBES_H_
+#define KIOSK_LOCKDOWN_PERMISSION_PROBES_H_
 
 namespace kiosk {
 
@@ -16,4 +16,4 @@ class PermissionProbes {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_PERMISSION_PROBES_H_
+#endif  // KIOSK_LOCKDOWN_PERMISSION_PROBES_H_

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_PERMISSION_REPAIRS_H_
-#define KIOSK_COMMON_PERMISSION_REPAIRS_H_
+#ifndef KIOSK_LOCKDOWN_PERMISSION_REPAIRS_H_
+#define KIOSK_LOCKDOWN_PERMISSION_REPAIRS_H_
 
 namespace kiosk {
 
@@ -17,4 +17,4 @@ class PermissionRepairs {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_PERMISSION_REPAIRS_H_
+#endif  // KIOSK_LOCKDOWN_PERMISSION_REPAIRS_H_

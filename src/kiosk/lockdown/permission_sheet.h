@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_PERMISSION_SHEET_H_
-#define KIOSK_COMMON_PERMISSION_SHEET_H_
+#ifndef KIOSK_LOCKDOWN_PERMISSION_SHEET_H_
+#define KIOSK_LOCKDOWN_PERMISSION_SHEET_H_
 
 #include <functional>
 #include <string>
@@ -38,4 +38,4 @@ class PermissionSheet {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_PERMISSION_SHEET_H_
+#endif  // KIOSK_LOCKDOWN_PERMISSION_SHEET_H_

@@ -1,7 +1,7 @@
-#include "kiosk/common/screenshot_remover.h"
+#include "kiosk/lockdown/screenshot_remover.h"
 
 #include "bundle_layout.h"
-#include "kiosk/common/detached_process.h"
+#include "kiosk/system/detached_process.h"
 #include "shared/app_constants.h"
 
 namespace kiosk {

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_SCREENSHOT_REMOVER_H_
-#define KIOSK_COMMON_SCREENSHOT_REMOVER_H_
+#ifndef KIOSK_LOCKDOWN_SCREENSHOT_REMOVER_H_
+#define KIOSK_LOCKDOWN_SCREENSHOT_REMOVER_H_
 
 #include <string>
 #include <vector>
@@ -18,4 +18,4 @@ bool StartScreenshotRemover(const std::string& bundle_dir);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_SCREENSHOT_REMOVER_H_
+#endif  // KIOSK_LOCKDOWN_SCREENSHOT_REMOVER_H_

@@ -1,8 +1,8 @@
-#include "kiosk/common/screenshot_shield.h"
+#include "kiosk/lockdown/screenshot_shield.h"
 
 #include "engine/thread.h"
-#include "kiosk/common/kiosk_platform.h"
-#include "kiosk/common/kiosk_window_control.h"
+#include "kiosk/lockdown/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_window_control.h"
 
 namespace kiosk {
 namespace {

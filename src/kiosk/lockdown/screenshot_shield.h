@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_SCREENSHOT_SHIELD_H_
-#define KIOSK_COMMON_SCREENSHOT_SHIELD_H_
+#ifndef KIOSK_LOCKDOWN_SCREENSHOT_SHIELD_H_
+#define KIOSK_LOCKDOWN_SCREENSHOT_SHIELD_H_
 
 #include "engine/browser.h"
 #include "engine/key_event.h"
@@ -16,4 +16,4 @@ bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_SCREENSHOT_SHIELD_H_
+#endif  // KIOSK_LOCKDOWN_SCREENSHOT_SHIELD_H_

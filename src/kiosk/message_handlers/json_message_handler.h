@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_JSON_MESSAGE_HANDLER_H_
-#define KIOSK_COMMON_JSON_MESSAGE_HANDLER_H_
+#ifndef KIOSK_MESSAGE_HANDLERS_JSON_MESSAGE_HANDLER_H_
+#define KIOSK_MESSAGE_HANDLERS_JSON_MESSAGE_HANDLER_H_
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -82,4 +82,4 @@ class JsonMessageHandler : public engine::MessageRouterBrowserSide::Handler {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_JSON_MESSAGE_HANDLER_H_
+#endif  // KIOSK_MESSAGE_HANDLERS_JSON_MESSAGE_HANDLER_H_

@@ -8,14 +8,14 @@
 #include "engine/logging.h"
 #include "engine/process_message.h"
 #include "engine/thread.h"
-#include "kiosk/common/browser_registry.h"
-#include "kiosk/common/clipboard.h"
-#include "kiosk/common/kiosk_challenge.h"
-#include "kiosk/common/kiosk_window.h"
-#include "kiosk/common/relaunch.h"
-#include "kiosk/common/startup_url.h"
-#include "kiosk/common/system_info.h"
-#include "kiosk/common/test_monitor_request_handler.h"
+#include "kiosk/browsers/browser_registry.h"
+#include "kiosk/challenge/kiosk_challenge.h"
+#include "kiosk/config/startup_url.h"
+#include "kiosk/lifecycle/relaunch.h"
+#include "kiosk/lockdown/clipboard.h"
+#include "kiosk/lockdown/kiosk_window.h"
+#include "kiosk/outbound_requests/test_monitor_request_handler.h"
+#include "kiosk/system/system_info.h"
 
 namespace kiosk {
 namespace {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "kiosk/common/json_message_handler.h"
+#include "kiosk/message_handlers/json_message_handler.h"
 
 namespace kiosk {
 

@@ -8,7 +8,7 @@
 
 #include "engine/logging.h"
 #include "engine/thread.h"
-#include "kiosk/common/kiosk_config.h"
+#include "kiosk/config/kiosk_config.h"
 
 namespace kiosk {
 namespace {

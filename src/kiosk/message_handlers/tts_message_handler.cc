@@ -1,7 +1,7 @@
 #include "kiosk/message_handlers/tts_message_handler.h"
 
 #include "engine/thread.h"
-#include "kiosk/common/linux/native_speech_synthesizer.h"
+#include "kiosk/speech/native_speech_synthesizer.h"
 
 namespace kiosk {
 namespace {

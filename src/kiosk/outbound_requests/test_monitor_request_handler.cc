@@ -1,4 +1,4 @@
-#include "kiosk/common/test_monitor_request_handler.h"
+#include "kiosk/outbound_requests/test_monitor_request_handler.h"
 
 #include <memory>
 #include <utility>
@@ -7,8 +7,8 @@
 #include "engine/thread.h"
 #include "engine/url.h"
 #include "engine/utf8.h"
-#include "kiosk/common/url_request_client.h"
-#include "kiosk/common/url_request_with_cookies.h"
+#include "kiosk/outbound_requests/url_request_client.h"
+#include "kiosk/outbound_requests/url_request_with_cookies.h"
 
 namespace kiosk {
 

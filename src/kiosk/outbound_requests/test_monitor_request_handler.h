@@ -1,10 +1,10 @@
-#ifndef KIOSK_COMMON_TEST_MONITOR_REQUEST_HANDLER_H_
-#define KIOSK_COMMON_TEST_MONITOR_REQUEST_HANDLER_H_
+#ifndef KIOSK_OUTBOUND_REQUESTS_TEST_MONITOR_REQUEST_HANDLER_H_
+#define KIOSK_OUTBOUND_REQUESTS_TEST_MONITOR_REQUEST_HANDLER_H_
 
 #include <string>
 
 #include "engine/message_router_browser_side.h"
-#include "kiosk/common/url_request_handler.h"
+#include "kiosk/outbound_requests/url_request_handler.h"
 
 namespace kiosk {
 
@@ -34,4 +34,4 @@ class TestMonitorRequestHandler : public URLRequestHandler {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_TEST_MONITOR_REQUEST_HANDLER_H_
+#endif  // KIOSK_OUTBOUND_REQUESTS_TEST_MONITOR_REQUEST_HANDLER_H_

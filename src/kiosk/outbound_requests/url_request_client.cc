@@ -1,4 +1,4 @@
-#include "kiosk/common/url_request_client.h"
+#include "kiosk/outbound_requests/url_request_client.h"
 
 #include <charconv>
 #include <utility>

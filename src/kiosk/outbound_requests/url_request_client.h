@@ -1,12 +1,12 @@
-#ifndef KIOSK_COMMON_URL_REQUEST_CLIENT_H_
-#define KIOSK_COMMON_URL_REQUEST_CLIENT_H_
+#ifndef KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_CLIENT_H_
+#define KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_CLIENT_H_
 
 #include <cstddef>
 #include <memory>
 #include <string>
 
 #include "engine/url_request.h"
-#include "kiosk/common/url_request_handler.h"
+#include "kiosk/outbound_requests/url_request_handler.h"
 
 namespace kiosk {
 
@@ -37,4 +37,4 @@ class URLRequestClient : public engine::URLRequestClient {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_URL_REQUEST_CLIENT_H_
+#endif  // KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_CLIENT_H_

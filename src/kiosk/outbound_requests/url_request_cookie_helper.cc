@@ -1,9 +1,9 @@
-#include "kiosk/common/url_request_cookie_helper.h"
+#include "kiosk/outbound_requests/url_request_cookie_helper.h"
 
 #include <utility>
 
 #include "engine/thread.h"
-#include "kiosk/common/url_request_with_cookies.h"
+#include "kiosk/outbound_requests/url_request_with_cookies.h"
 
 namespace kiosk {
 

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_URL_REQUEST_COOKIE_HELPER_H_
-#define KIOSK_COMMON_URL_REQUEST_COOKIE_HELPER_H_
+#ifndef KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_COOKIE_HELPER_H_
+#define KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_COOKIE_HELPER_H_
 
 #include <string>
 #include <vector>
@@ -36,4 +36,4 @@ class URLRequestCookieHelper : public engine::CookieVisitor {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_URL_REQUEST_COOKIE_HELPER_H_
+#endif  // KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_COOKIE_HELPER_H_

@@ -1,10 +1,10 @@
-#include "kiosk/common/url_request_with_cookies.h"
+#include "kiosk/outbound_requests/url_request_with_cookies.h"
 
 #include <utility>
 
 #include "engine/cookie_manager.h"
 #include "engine/thread.h"
-#include "kiosk/common/url_request_cookie_helper.h"
+#include "kiosk/outbound_requests/url_request_cookie_helper.h"
 
 namespace kiosk {
 

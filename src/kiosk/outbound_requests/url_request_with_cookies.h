@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_URL_REQUEST_WITH_COOKIES_H_
-#define KIOSK_COMMON_URL_REQUEST_WITH_COOKIES_H_
+#ifndef KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_WITH_COOKIES_H_
+#define KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_WITH_COOKIES_H_
 
 #include "engine/request.h"
 #include "engine/url_request.h"
@@ -19,4 +19,4 @@ void IOT_ExecuteURLRequest(engine::RefPtr<engine::Request> request,
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_URL_REQUEST_WITH_COOKIES_H_
+#endif  // KIOSK_OUTBOUND_REQUESTS_URL_REQUEST_WITH_COOKIES_H_

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_LINUX_AUDIO_OUTPUT_H_
-#define KIOSK_COMMON_LINUX_AUDIO_OUTPUT_H_
+#ifndef KIOSK_SPEECH_AUDIO_OUTPUT_H_
+#define KIOSK_SPEECH_AUDIO_OUTPUT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -44,4 +44,4 @@ class AudioOutput {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_AUDIO_OUTPUT_H_
+#endif  // KIOSK_SPEECH_AUDIO_OUTPUT_H_

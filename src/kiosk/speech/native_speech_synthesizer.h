@@ -1,10 +1,10 @@
-#ifndef KIOSK_COMMON_LINUX_NATIVE_SPEECH_SYNTHESIZER_H_
-#define KIOSK_COMMON_LINUX_NATIVE_SPEECH_SYNTHESIZER_H_
+#ifndef KIOSK_SPEECH_NATIVE_SPEECH_SYNTHESIZER_H_
+#define KIOSK_SPEECH_NATIVE_SPEECH_SYNTHESIZER_H_
 
 #include <memory>
 #include <string>
 
-#include "kiosk/common/linux/audio_output.h"
+#include "kiosk/speech/audio_output.h"
 
 namespace kiosk {
 
@@ -47,4 +47,4 @@ class NativeSpeechSynthesizer {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_NATIVE_SPEECH_SYNTHESIZER_H_
+#endif  // KIOSK_SPEECH_NATIVE_SPEECH_SYNTHESIZER_H_

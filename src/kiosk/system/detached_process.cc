@@ -1,4 +1,4 @@
-#include "kiosk/common/detached_process.h"
+#include "kiosk/system/detached_process.h"
 
 #include <glib.h>
 

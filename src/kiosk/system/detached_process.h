@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_DETACHED_PROCESS_H_
-#define KIOSK_COMMON_DETACHED_PROCESS_H_
+#ifndef KIOSK_SYSTEM_DETACHED_PROCESS_H_
+#define KIOSK_SYSTEM_DETACHED_PROCESS_H_
 
 #include <string>
 #include <vector>
@@ -15,4 +15,4 @@ bool StartDetachedProcess(const std::vector<std::string>& command,
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_DETACHED_PROCESS_H_
+#endif  // KIOSK_SYSTEM_DETACHED_PROCESS_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/system_info.h"
+#include "kiosk/system/system_info.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_SYSTEM_INFO_H_
-#define KIOSK_COMMON_SYSTEM_INFO_H_
+#ifndef KIOSK_SYSTEM_SYSTEM_INFO_H_
+#define KIOSK_SYSTEM_SYSTEM_INFO_H_
 
 #include <sys/socket.h>
 
@@ -67,4 +67,4 @@ int CompareNumerically(const std::string& a, const std::string& b);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_SYSTEM_INFO_H_
+#endif  // KIOSK_SYSTEM_SYSTEM_INFO_H_

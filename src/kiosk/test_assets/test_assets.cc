@@ -1,4 +1,4 @@
-#include "kiosk/common/test_assets.h"
+#include "kiosk/test_assets/test_assets.h"
 
 namespace kiosk {
 

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_TEST_ASSETS_H_
-#define KIOSK_COMMON_TEST_ASSETS_H_
+#ifndef KIOSK_TEST_ASSETS_TEST_ASSETS_H_
+#define KIOSK_TEST_ASSETS_TEST_ASSETS_H_
 
 #include <string>
 
@@ -14,4 +14,4 @@ engine::RefPtr<engine::ResourceHandler> GetTestAssetHandler(
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_TEST_ASSETS_H_
+#endif  // KIOSK_TEST_ASSETS_TEST_ASSETS_H_

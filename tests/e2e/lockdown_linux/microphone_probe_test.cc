@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/thread.h"
-#include "kiosk/common/linux/permission_probes_linux.h"
+#include "kiosk/lockdown/linux/permission_probes_linux.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/thread.h"
-#include "kiosk/common/linux/permission_sheet_linux.h"
+#include "kiosk/lockdown/linux/permission_sheet_linux.h"
 #include "support/log_capture.h"
 #include "support/ui_loop.h"
 

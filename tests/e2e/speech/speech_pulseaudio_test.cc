@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/logging.h"
-#include "kiosk/common/linux/espeak_synthesis.h"
-#include "kiosk/common/linux/native_speech_synthesizer.h"
+#include "kiosk/speech/linux/espeak_synthesis.h"
+#include "kiosk/speech/native_speech_synthesizer.h"
 #include "sink_recorder.h"
 
 namespace speech_e2e {

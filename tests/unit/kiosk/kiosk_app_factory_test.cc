@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kiosk/common/startup_url.h"
+#include "kiosk/config/startup_url.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"
 

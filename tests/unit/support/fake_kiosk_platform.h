@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "kiosk/common/assessment_session.h"
-#include "kiosk/common/clipboard.h"
-#include "kiosk/common/kiosk_platform.h"
-#include "kiosk/common/kiosk_window_control.h"
-#include "kiosk/common/permission_probes.h"
-#include "kiosk/common/permission_repairs.h"
-#include "kiosk/common/permission_sheet.h"
+#include "kiosk/lockdown/assessment_session.h"
+#include "kiosk/lockdown/clipboard.h"
+#include "kiosk/lockdown/kiosk_platform.h"
+#include "kiosk/lockdown/kiosk_window_control.h"
+#include "kiosk/lockdown/permission_probes.h"
+#include "kiosk/lockdown/permission_repairs.h"
+#include "kiosk/lockdown/permission_sheet.h"
 
 namespace test_support {
 

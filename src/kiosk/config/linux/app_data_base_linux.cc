@@ -1,6 +1,6 @@
 #include <glib.h>
 
-#include "kiosk/common/data_directories.h"
+#include "kiosk/config/data_directories.h"
 
 namespace kiosk {
 

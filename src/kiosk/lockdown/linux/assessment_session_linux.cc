@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/assessment_session_linux.h"
+#include "kiosk/lockdown/linux/assessment_session_linux.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkwayland.h>
@@ -6,8 +6,8 @@
 
 #include "engine/logging.h"
 #include "engine/thread.h"
-#include "kiosk/common/linux/clipboard_linux.h"
-#include "kiosk/common/linux/window_activation_linux.h"
+#include "kiosk/lockdown/linux/clipboard_linux.h"
+#include "kiosk/lockdown/linux/window_activation_linux.h"
 
 namespace kiosk {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_LINUX_ASSESSMENT_SESSION_LINUX_H_
-#define KIOSK_COMMON_LINUX_ASSESSMENT_SESSION_LINUX_H_
+#ifndef KIOSK_LOCKDOWN_LINUX_ASSESSMENT_SESSION_LINUX_H_
+#define KIOSK_LOCKDOWN_LINUX_ASSESSMENT_SESSION_LINUX_H_
 
 #include <gtk/gtk.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/window_info.h"
-#include "kiosk/common/assessment_session.h"
+#include "kiosk/lockdown/assessment_session.h"
 
 namespace kiosk {
 
@@ -85,4 +85,4 @@ class LinuxAssessmentSession : public AssessmentSession {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_ASSESSMENT_SESSION_LINUX_H_
+#endif  // KIOSK_LOCKDOWN_LINUX_ASSESSMENT_SESSION_LINUX_H_

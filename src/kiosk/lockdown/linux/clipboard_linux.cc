@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/clipboard_linux.h"
+#include "kiosk/lockdown/linux/clipboard_linux.h"
 
 #include <gtk/gtk.h>
 

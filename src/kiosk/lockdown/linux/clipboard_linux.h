@@ -1,7 +1,7 @@
-#ifndef KIOSK_COMMON_LINUX_CLIPBOARD_LINUX_H_
-#define KIOSK_COMMON_LINUX_CLIPBOARD_LINUX_H_
+#ifndef KIOSK_LOCKDOWN_LINUX_CLIPBOARD_LINUX_H_
+#define KIOSK_LOCKDOWN_LINUX_CLIPBOARD_LINUX_H_
 
-#include "kiosk/common/clipboard.h"
+#include "kiosk/lockdown/clipboard.h"
 
 namespace kiosk {
 
@@ -13,4 +13,4 @@ class LinuxClipboard : public Clipboard {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_CLIPBOARD_LINUX_H_
+#endif  // KIOSK_LOCKDOWN_LINUX_CLIPBOARD_LINUX_H_

@@ -1,12 +1,12 @@
-#include "kiosk/common/assessment_session.h"
-#include "kiosk/common/kiosk_platform.h"
-#include "kiosk/common/linux/assessment_session_linux.h"
-#include "kiosk/common/linux/clipboard_linux.h"
-#include "kiosk/common/linux/kiosk_window_control_linux.h"
-#include "kiosk/common/linux/permission_probes_linux.h"
-#include "kiosk/common/linux/permission_repairs_linux.h"
-#include "kiosk/common/linux/permission_sheet_linux.h"
-#include "kiosk/common/linux/screen_lock_monitor_linux.h"
+#include "kiosk/lockdown/assessment_session.h"
+#include "kiosk/lockdown/kiosk_platform.h"
+#include "kiosk/lockdown/linux/assessment_session_linux.h"
+#include "kiosk/lockdown/linux/clipboard_linux.h"
+#include "kiosk/lockdown/linux/kiosk_window_control_linux.h"
+#include "kiosk/lockdown/linux/permission_probes_linux.h"
+#include "kiosk/lockdown/linux/permission_repairs_linux.h"
+#include "kiosk/lockdown/linux/permission_sheet_linux.h"
+#include "kiosk/lockdown/linux/screen_lock_monitor_linux.h"
 
 namespace kiosk {
 namespace {

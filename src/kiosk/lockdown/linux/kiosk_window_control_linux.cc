@@ -1,10 +1,10 @@
-#include "kiosk/common/linux/kiosk_window_control_linux.h"
+#include "kiosk/lockdown/linux/kiosk_window_control_linux.h"
 
 #include <gtk/gtk.h>
 
 #include "engine/logging.h"
 #include "engine/thread.h"
-#include "kiosk/common/linux/window_activation_linux.h"
+#include "kiosk/lockdown/linux/window_activation_linux.h"
 
 namespace kiosk {
 namespace {

@@ -1,7 +1,7 @@
-#ifndef KIOSK_COMMON_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
-#define KIOSK_COMMON_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
+#ifndef KIOSK_LOCKDOWN_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
+#define KIOSK_LOCKDOWN_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
 
-#include "kiosk/common/kiosk_window_control.h"
+#include "kiosk/lockdown/kiosk_window_control.h"
 
 namespace kiosk {
 
@@ -18,4 +18,4 @@ class LinuxKioskWindowControl : public KioskWindowControl {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
+#endif  // KIOSK_LOCKDOWN_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_

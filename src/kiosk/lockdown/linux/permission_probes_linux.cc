@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/permission_probes_linux.h"
+#include "kiosk/lockdown/linux/permission_probes_linux.h"
 
 #include <dirent.h>
 #include <errno.h>

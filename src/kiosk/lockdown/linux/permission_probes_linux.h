@@ -1,9 +1,9 @@
-#ifndef KIOSK_COMMON_LINUX_PERMISSION_PROBES_LINUX_H_
-#define KIOSK_COMMON_LINUX_PERMISSION_PROBES_LINUX_H_
+#ifndef KIOSK_LOCKDOWN_LINUX_PERMISSION_PROBES_LINUX_H_
+#define KIOSK_LOCKDOWN_LINUX_PERMISSION_PROBES_LINUX_H_
 
 #include <string>
 
-#include "kiosk/common/permission_probes.h"
+#include "kiosk/lockdown/permission_probes.h"
 
 namespace kiosk {
 
@@ -25,4 +25,4 @@ class LinuxPermissionProbes : public PermissionProbes {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_PERMISSION_PROBES_LINUX_H_
+#endif  // KIOSK_LOCKDOWN_LINUX_PERMISSION_PROBES_LINUX_H_

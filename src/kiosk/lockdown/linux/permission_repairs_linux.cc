@@ -1,11 +1,11 @@
-#include "kiosk/common/linux/permission_repairs_linux.h"
+#include "kiosk/lockdown/linux/permission_repairs_linux.h"
 
 #include <gio/gio.h>
 #include <glib.h>
 
 #include "engine/logging.h"
 #include "engine/thread.h"
-#include "kiosk/common/detached_process.h"
+#include "kiosk/system/detached_process.h"
 
 namespace kiosk {
 namespace {

@@ -1,7 +1,7 @@
-#ifndef KIOSK_COMMON_LINUX_PERMISSION_REPAIRS_LINUX_H_
-#define KIOSK_COMMON_LINUX_PERMISSION_REPAIRS_LINUX_H_
+#ifndef KIOSK_LOCKDOWN_LINUX_PERMISSION_REPAIRS_LINUX_H_
+#define KIOSK_LOCKDOWN_LINUX_PERMISSION_REPAIRS_LINUX_H_
 
-#include "kiosk/common/permission_repairs.h"
+#include "kiosk/lockdown/permission_repairs.h"
 
 namespace kiosk {
 
@@ -13,4 +13,4 @@ class LinuxPermissionRepairs : public PermissionRepairs {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_PERMISSION_REPAIRS_LINUX_H_
+#endif  // KIOSK_LOCKDOWN_LINUX_PERMISSION_REPAIRS_LINUX_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/permission_sheet_linux.h"
+#include "kiosk/lockdown/linux/permission_sheet_linux.h"
 
 #include <gtk/gtk.h>
 

@@ -1,7 +1,7 @@
-#ifndef KIOSK_COMMON_LINUX_PERMISSION_SHEET_LINUX_H_
-#define KIOSK_COMMON_LINUX_PERMISSION_SHEET_LINUX_H_
+#ifndef KIOSK_LOCKDOWN_LINUX_PERMISSION_SHEET_LINUX_H_
+#define KIOSK_LOCKDOWN_LINUX_PERMISSION_SHEET_LINUX_H_
 
-#include "kiosk/common/permission_sheet.h"
+#include "kiosk/lockdown/permission_sheet.h"
 
 namespace kiosk {
 
@@ -17,4 +17,4 @@ class LinuxPermissionSheet : public PermissionSheet {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_PERMISSION_SHEET_LINUX_H_
+#endif  // KIOSK_LOCKDOWN_LINUX_PERMISSION_SHEET_LINUX_H_

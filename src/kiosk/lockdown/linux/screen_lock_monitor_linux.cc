@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/screen_lock_monitor_linux.h"
+#include "kiosk/lockdown/linux/screen_lock_monitor_linux.h"
 
 #include "engine/logging.h"
 #include "engine/thread.h"

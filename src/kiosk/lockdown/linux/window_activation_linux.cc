@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/window_activation_linux.h"
+#include "kiosk/lockdown/linux/window_activation_linux.h"
 
 #include <gdk/gdkx.h>
 

@@ -1,10 +1,10 @@
-#include "kiosk/common/linux/audio_output_with_fallback.h"
+#include "kiosk/speech/linux/audio_output_with_fallback.h"
 
 #include <utility>
 
 #include "engine/logging.h"
-#include "kiosk/common/linux/paced_silent_output.h"
-#include "kiosk/common/linux/pulse_audio_output.h"
+#include "kiosk/speech/linux/paced_silent_output.h"
+#include "kiosk/speech/linux/pulse_audio_output.h"
 
 namespace kiosk {
 

@@ -1,10 +1,10 @@
-#ifndef KIOSK_COMMON_LINUX_AUDIO_OUTPUT_WITH_FALLBACK_H_
-#define KIOSK_COMMON_LINUX_AUDIO_OUTPUT_WITH_FALLBACK_H_
+#ifndef KIOSK_SPEECH_LINUX_AUDIO_OUTPUT_WITH_FALLBACK_H_
+#define KIOSK_SPEECH_LINUX_AUDIO_OUTPUT_WITH_FALLBACK_H_
 
 #include <atomic>
 #include <memory>
 
-#include "kiosk/common/linux/audio_output.h"
+#include "kiosk/speech/audio_output.h"
 
 namespace kiosk {
 
@@ -45,4 +45,4 @@ class AudioOutputWithFallback : public AudioOutput {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_AUDIO_OUTPUT_WITH_FALLBACK_H_
+#endif  // KIOSK_SPEECH_LINUX_AUDIO_OUTPUT_WITH_FALLBACK_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/espeak_synthesis.h"
+#include "kiosk/speech/linux/espeak_synthesis.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>

@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_LINUX_ESPEAK_SYNTHESIS_H_
-#define KIOSK_COMMON_LINUX_ESPEAK_SYNTHESIS_H_
+#ifndef KIOSK_SPEECH_LINUX_ESPEAK_SYNTHESIS_H_
+#define KIOSK_SPEECH_LINUX_ESPEAK_SYNTHESIS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -34,4 +34,4 @@ bool EspeakSynthesize(const std::string& text, const std::string& voice,
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_ESPEAK_SYNTHESIS_H_
+#endif  // KIOSK_SPEECH_LINUX_ESPEAK_SYNTHESIS_H_

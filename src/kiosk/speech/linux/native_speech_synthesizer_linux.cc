@@ -1,5 +1,3 @@
-#include "kiosk/common/linux/native_speech_synthesizer.h"
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -8,8 +6,9 @@
 
 #include "engine/check.h"
 #include "engine/thread.h"
-#include "kiosk/common/linux/audio_output_with_fallback.h"
-#include "kiosk/common/linux/speech_engine.h"
+#include "kiosk/speech/linux/audio_output_with_fallback.h"
+#include "kiosk/speech/linux/speech_engine.h"
+#include "kiosk/speech/native_speech_synthesizer.h"
 
 namespace kiosk {
 namespace {

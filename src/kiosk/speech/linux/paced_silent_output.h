@@ -1,11 +1,11 @@
-#ifndef KIOSK_COMMON_LINUX_PACED_SILENT_OUTPUT_H_
-#define KIOSK_COMMON_LINUX_PACED_SILENT_OUTPUT_H_
+#ifndef KIOSK_SPEECH_LINUX_PACED_SILENT_OUTPUT_H_
+#define KIOSK_SPEECH_LINUX_PACED_SILENT_OUTPUT_H_
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
-#include "kiosk/common/linux/audio_output.h"
+#include "kiosk/speech/audio_output.h"
 
 namespace kiosk {
 
@@ -46,4 +46,4 @@ class PacedSilentOutput : public AudioOutput {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_PACED_SILENT_OUTPUT_H_
+#endif  // KIOSK_SPEECH_LINUX_PACED_SILENT_OUTPUT_H_

@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/pulse_audio_output.h"
+#include "kiosk/speech/linux/pulse_audio_output.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#ifndef KIOSK_COMMON_LINUX_PULSE_AUDIO_OUTPUT_H_
-#define KIOSK_COMMON_LINUX_PULSE_AUDIO_OUTPUT_H_
+#ifndef KIOSK_SPEECH_LINUX_PULSE_AUDIO_OUTPUT_H_
+#define KIOSK_SPEECH_LINUX_PULSE_AUDIO_OUTPUT_H_
 
 #include <pulse/pulseaudio.h>
 
 #include <atomic>
 
-#include "kiosk/common/linux/audio_output.h"
+#include "kiosk/speech/audio_output.h"
 
 namespace kiosk {
 
@@ -51,4 +51,4 @@ class PulseAudioOutput : public AudioOutput {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_PULSE_AUDIO_OUTPUT_H_
+#endif  // KIOSK_SPEECH_LINUX_PULSE_AUDIO_OUTPUT_H_

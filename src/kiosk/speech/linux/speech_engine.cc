@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/speech_engine.h"
+#include "kiosk/speech/linux/speech_engine.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/logging.h"
-#include "kiosk/common/linux/espeak_synthesis.h"
+#include "kiosk/speech/linux/espeak_synthesis.h"
 
 namespace kiosk {
 namespace {

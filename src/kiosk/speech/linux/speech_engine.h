@@ -1,5 +1,5 @@
-#ifndef KIOSK_COMMON_LINUX_SPEECH_ENGINE_H_
-#define KIOSK_COMMON_LINUX_SPEECH_ENGINE_H_
+#ifndef KIOSK_SPEECH_LINUX_SPEECH_ENGINE_H_
+#define KIOSK_SPEECH_LINUX_SPEECH_ENGINE_H_
 
 #include <condition_variable>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "kiosk/common/linux/audio_output.h"
+#include "kiosk/speech/audio_output.h"
 
 namespace kiosk {
 
@@ -78,4 +78,4 @@ class SpeechEngine {
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_SPEECH_ENGINE_H_
+#endif  // KIOSK_SPEECH_LINUX_SPEECH_ENGINE_H_

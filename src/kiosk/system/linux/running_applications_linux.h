@@ -1,12 +1,12 @@
-#ifndef KIOSK_COMMON_LINUX_RUNNING_APPLICATIONS_LINUX_H_
-#define KIOSK_COMMON_LINUX_RUNNING_APPLICATIONS_LINUX_H_
+#ifndef KIOSK_SYSTEM_LINUX_RUNNING_APPLICATIONS_LINUX_H_
+#define KIOSK_SYSTEM_LINUX_RUNNING_APPLICATIONS_LINUX_H_
 
 #include <sys/types.h>
 
 #include <string>
 #include <vector>
 
-#include "kiosk/common/system_info.h"
+#include "kiosk/system/system_info.h"
 
 namespace kiosk {
 
@@ -43,4 +43,4 @@ std::string SystemVersionFromKernelRelease(const std::string& release);
 
 }  // namespace kiosk
 
-#endif  // KIOSK_COMMON_LINUX_RUNNING_APPLICATIONS_LINUX_H_
+#endif  // KIOSK_SYSTEM_LINUX_RUNNING_APPLICATIONS_LINUX_H_

@@ -2,8 +2,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "kiosk/common/linux/running_applications_linux.h"
-#include "kiosk/common/system_info.h"
+#include "kiosk/system/linux/running_applications_linux.h"
+#include "kiosk/system/system_info.h"
 
 namespace kiosk {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/webkit/webkit_backend.h"
-#include "kiosk/common/kiosk_platform.h"
 #include "kiosk/kiosk_app_factory.h"
+#include "kiosk/lockdown/kiosk_platform.h"
 #include "shared/app_factory.h"
 #include "shared/main.h"
 #include "shared/shell_platform.h"

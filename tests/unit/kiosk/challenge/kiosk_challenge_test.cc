@@ -1,4 +1,4 @@
-#include "kiosk/common/kiosk_challenge.h"
+#include "kiosk/challenge/kiosk_challenge.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "challenge_test_support.h"
 #include "engine/base64.h"
-#include "kiosk/common/build_constants.h"
+#include "kiosk/config/build_constants.h"
 
 namespace kiosk {
 namespace {

@@ -1,4 +1,4 @@
-#include "kiosk/common/admin_settings.h"
+#include "kiosk/config/admin_settings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,10 +10,10 @@
 
 #include "challenge_test_support.h"
 #include "engine/base64.h"
-#include "kiosk/common/build_constants.h"
-#include "kiosk/common/kiosk_challenge.h"
-#include "kiosk/common/kiosk_config.h"
-#include "kiosk/common/startup_url.h"
+#include "kiosk/challenge/kiosk_challenge.h"
+#include "kiosk/config/build_constants.h"
+#include "kiosk/config/kiosk_config.h"
+#include "kiosk/config/startup_url.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/config_file.h"
+#include "kiosk/config/config_file.h"
 
 #include <gtest/gtest.h>
 

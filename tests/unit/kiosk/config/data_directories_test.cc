@@ -1,4 +1,4 @@
-#include "kiosk/common/data_directories.h"
+#include "kiosk/config/data_directories.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "kiosk/common/ini_reader.h"
+#include "kiosk/config/ini_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "kiosk/common/kiosk_lifecycle.h"
+#include "kiosk/lifecycle/kiosk_lifecycle.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,9 +10,9 @@
 
 #include "engine/fake/fake_engine.h"
 #include "engine/thread.h"
-#include "kiosk/common/browser_registry.h"
-#include "kiosk/common/data_directories.h"
-#include "kiosk/common/kiosk_config.h"
+#include "kiosk/browsers/browser_registry.h"
+#include "kiosk/config/data_directories.h"
+#include "kiosk/config/kiosk_config.h"
 #include "support/fake_kiosk_platform.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"

@@ -1,4 +1,4 @@
-#include "kiosk/common/relaunch.h"
+#include "kiosk/lifecycle/relaunch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

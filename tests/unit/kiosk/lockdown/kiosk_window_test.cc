@@ -1,12 +1,12 @@
-#include "kiosk/common/kiosk_window.h"
+#include "kiosk/lockdown/kiosk_window.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "kiosk/common/browser_registry.h"
-#include "kiosk/common/kiosk_config.h"
+#include "kiosk/browsers/browser_registry.h"
+#include "kiosk/config/kiosk_config.h"
 #include "lockdown_fixture.h"
 #include "support/log_capture.h"
 

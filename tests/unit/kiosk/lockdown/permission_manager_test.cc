@@ -1,4 +1,4 @@
-#include "kiosk/common/permission_manager.h"
+#include "kiosk/lockdown/permission_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/screenshot_remover.h"
+#include "kiosk/lockdown/screenshot_remover.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

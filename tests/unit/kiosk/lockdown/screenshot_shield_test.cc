@@ -1,4 +1,4 @@
-#include "kiosk/common/screenshot_shield.h"
+#include "kiosk/lockdown/screenshot_shield.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/json_message_handler.h"
+#include "kiosk/message_handlers/json_message_handler.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "kiosk/common/json_message_handler.h"
+#include "kiosk/message_handlers/json_message_handler.h"
 #include "kiosk/message_handlers/message_handler_set.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/fake/fake_engine.h"
-#include "kiosk/common/json_message_handler.h"
+#include "kiosk/message_handlers/json_message_handler.h"
 #include "support/handler_reply.h"
 #include "support/log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/audio_output_with_fallback.h"
+#include "kiosk/speech/linux/audio_output_with_fallback.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fake_audio_output.h"
-#include "kiosk/common/linux/pulse_audio_output.h"
+#include "kiosk/speech/linux/pulse_audio_output.h"
 #include "support/log_capture.h"
 
 namespace kiosk {

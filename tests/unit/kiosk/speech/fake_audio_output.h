@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "kiosk/common/linux/audio_output.h"
+#include "kiosk/speech/audio_output.h"
 
 namespace kiosk {
 

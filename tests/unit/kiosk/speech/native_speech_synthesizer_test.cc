@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/native_speech_synthesizer.h"
+#include "kiosk/speech/native_speech_synthesizer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/thread.h"
 #include "fake_audio_output.h"
-#include "kiosk/common/linux/speech_engine.h"
+#include "kiosk/speech/linux/speech_engine.h"
 
 namespace kiosk {
 namespace {

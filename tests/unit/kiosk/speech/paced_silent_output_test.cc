@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/paced_silent_output.h"
+#include "kiosk/speech/linux/paced_silent_output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/speech_engine.h"
+#include "kiosk/speech/linux/speech_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/running_applications_linux.h"
+#include "kiosk/system/linux/running_applications_linux.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

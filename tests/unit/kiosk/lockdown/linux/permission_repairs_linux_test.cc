@@ -1,4 +1,4 @@
-#include "kiosk/common/linux/permission_repairs_linux.h"
+#include "kiosk/lockdown/linux/permission_repairs_linux.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
