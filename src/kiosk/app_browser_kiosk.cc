@@ -4,7 +4,9 @@
 
 #include "engine/browser_host.h"
 #include "engine/logging.h"
+#include "kiosk/browsers/browser_registry.h"
 #include "kiosk/client_kiosk.h"
+#include "kiosk/message_handlers/kiosk_message_handler.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/browser_creation.h"
@@ -44,8 +46,8 @@ void BrowserApp::OnContextInitialized() {
   LOG(INFO) << "Load startup url: " << startup_url;
   // The hidden browser waits until the start page has loaded: its web
   // process would otherwise take the machine from the start page's while
-  // the student waits for the first paint. Until its page has loaded, a
-  // relayed event fails at once, as it always could at start-up.
+  // the student waits for the first paint. Events relayed before its page
+  // has loaded wait for it.
   shared::CreateBrowser(
       engine::MakeRef<Client>(kMainClientName, startup_url, create_handlers_,
                               CreateTestMonitorBrowser),
@@ -56,9 +58,15 @@ void BrowserApp::CreateTestMonitorBrowser() {
   engine::WindowInfo hidden;
   hidden.SetAsWindowless(nullptr);
   hidden.runtime_style = engine::RUNTIME_STYLE_ALLOY;
-  engine::BrowserHost::CreateBrowser(
-      hidden, engine::MakeRef<Client>(kTestMonitorClientName, kTestMonitorURL),
-      kTestMonitorURL, engine::BrowserSettings());
+  if (!engine::BrowserHost::CreateBrowser(
+          hidden,
+          engine::MakeRef<Client>(kTestMonitorClientName, kTestMonitorURL),
+          kTestMonitorURL, engine::BrowserSettings())) {
+    LOG(ERROR) << "The test-monitor browser could not be created; relayed "
+                  "events fail";
+    SetTestMonitorBrowserFailed();
+    KioskMessageHandler::FailRelaysWithoutTestMonitor();
+  }
 }
 
 }  // namespace kiosk

@@ -70,7 +70,7 @@ void Client::TearDownMessageRouter() {
 
 void Client::ForgetTestMonitorPage() {
   SetTestMonitorPageReady(false);
-  KioskMessageHandler::FailWaitingRelays();
+  KioskMessageHandler::FailUnreportedRelays();
 }
 
 void Client::RunAfterFirstLoad(const engine::RefPtr<engine::Browser>& browser,
@@ -220,6 +220,7 @@ void Client::OnLoadEnd(engine::RefPtr<engine::Browser> browser,
       frame->GetURL().compare(0, start_url_.size(), start_url_) == 0 &&
       IsRegistered(GetTestMonitorBrowser(), browser)) {
     SetTestMonitorPageReady(true);
+    KioskMessageHandler::DeliverWaitingRelays();
   }
 }
 

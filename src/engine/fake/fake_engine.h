@@ -41,6 +41,9 @@ class FakeEngine : public Backend {
   RefPtr<App> app() const { return app_; }
   // Makes the next Initialize fail, as a real engine without a display does.
   void set_fail_initialize(bool fail) { fail_initialize_ = fail; }
+  // Makes CreateBrowser refuse every request, as an engine that has shut
+  // down does.
+  void set_fail_create_browser(bool fail) { fail_create_browser_ = fail; }
 
   // The cookie store and the network of URLRequest.
   RefPtr<FakeCookieManager> cookie_manager() const { return cookie_manager_; }
@@ -73,6 +76,7 @@ class FakeEngine : public Backend {
   bool CreateBrowser(const WindowInfo& window_info, RefPtr<Client> client,
                      const std::string& url,
                      const BrowserSettings& settings) override {
+    if (fail_create_browser_) return false;
     CreateBrowser(window_info, std::move(client), url);
     return true;
   }
@@ -93,6 +97,7 @@ class FakeEngine : public Backend {
   FakeNetwork network_;
   bool initialized_ = false;
   bool fail_initialize_ = false;
+  bool fail_create_browser_ = false;
   bool quit_requested_ = false;
 };
 

@@ -20,6 +20,11 @@ engine::RefPtr<engine::Browser> GetTestMonitorBrowser();
 void SetTestMonitorPageReady(bool ready);
 bool IsTestMonitorPageReady();
 
+// Whether the test-monitor browser could not be created, so that no page
+// will take relayed events. Setting the test-monitor slot clears it.
+void SetTestMonitorBrowserFailed();
+bool HasTestMonitorBrowserFailed();
+
 }  // namespace kiosk
 
 #endif  // KIOSK_BROWSERS_BROWSER_REGISTRY_H_

@@ -1,6 +1,7 @@
 #include "kiosk/message_handlers/kiosk_message_handler.h"
 
 #include <utility>
+#include <vector>
 
 #include "app_version.h"
 #include "engine/browser_host.h"
@@ -33,8 +34,43 @@ constexpr char kLogTestMonitorEventMessage[] = "logTestMonitorEvent";
 constexpr char kTestMonitorUnreachableMessage[] =
     "No connection could be made to TestMonitor";
 
+constexpr char kNoTestMonitorMessage[] =
+    "TestMonitor background browser doesn't exist";
+
 void CloseRequestingBrowser(engine::RefPtr<engine::Browser> browser) {
   browser->GetHost()->TryCloseBrowser();
+}
+
+// The relay took longer than the hidden page gives a delivery.
+void FailExpiredRelay(WaitingRelays::Relay relay) {
+  LOG(WARNING) << "Event " << relay.query_id
+               << " not relayed: the test-monitor page was not ready within "
+               << WaitingRelays::kTimeoutMs / 1000 << " s";
+  relay.callback->Failure(KioskMessageHandler::kTestMonitorUnreachableCode,
+                          kTestMonitorUnreachableMessage);
+}
+
+// The events waiting for the hidden page, one queue for the process as the
+// page is one. Never destroyed: it holds page queries, which must not end
+// with the program's static objects.
+WaitingRelays& ProcessWaitingRelays() {
+  static WaitingRelays& relays = *new WaitingRelays(FailExpiredRelay);
+  return relays;
+}
+
+// The hidden page's frame when it can take an event now: its browser has a
+// main frame and the shell page has loaded in it.
+engine::RefPtr<engine::Frame> ReadyTestMonitorFrame() {
+  engine::RefPtr<engine::Browser> test_monitor = GetTestMonitorBrowser();
+  if (!test_monitor || !IsTestMonitorPageReady()) return nullptr;
+  return test_monitor->GetMainFrame();
+}
+
+// A hidden page is there or may still come: none comes once the kiosk is
+// closing (its main browser no longer registered) or the hidden browser
+// could not be created.
+bool TestMonitorMayCome() {
+  return GetMainBrowser() && !HasTestMonitorBrowserFailed();
 }
 
 }  // namespace
@@ -155,31 +191,63 @@ bool KioskMessageHandler::LogTestMonitorEvent(
   }
   VLOG(0) << "kiosk.logTestMonitorEvent";
 
-  engine::RefPtr<engine::Browser> test_monitor = GetTestMonitorBrowser();
-  // A browser without a main frame has no page to take the event either,
-  // nor has one whose page is still loading: the event would reach nobody.
-  engine::RefPtr<engine::Frame> test_monitor_frame =
-      test_monitor ? test_monitor->GetMainFrame() : nullptr;
-  if (!test_monitor_frame || !IsTestMonitorPageReady()) {
-    VLOG(0) << "g_testmonitor_client not exists";
-    return OnFailure(name, "TestMonitor background browser doesn't exist",
-                     callback, kNoTestMonitorCode);
+  WaitingRelays::Relay relay{query_id, url.get<std::string>(),
+                             event.get<std::string>(), callback};
+  if (engine::RefPtr<engine::Frame> frame = ReadyTestMonitorFrame()) {
+    VLOG(0) << "g_testmonitor_client exists";
+    SendRelay(frame, std::move(relay));
+    return true;
   }
-  VLOG(0) << "g_testmonitor_client exists";
-  testMonitorLogEventCallbacks_[query_id] = callback;
-
-  engine::RefPtr<engine::ProcessMessage> message =
-      engine::ProcessMessage::Create(kLogTestMonitorEventMessage);
-  engine::RefPtr<engine::ListValue> arguments = message->GetArgumentList();
-  arguments->SetString(0, url.get<std::string>());
-  arguments->SetString(1, event.get<std::string>());
-  // The hidden page sees the identifier's low 32 bits.
-  arguments->SetInt(2, static_cast<int32_t>(static_cast<uint64_t>(query_id)));
-  test_monitor_frame->SendProcessMessage(engine::PID_RENDERER, message);
+  if (!TestMonitorMayCome()) {
+    VLOG(0) << "g_testmonitor_client not exists";
+    return OnFailure(name, kNoTestMonitorMessage, callback, kNoTestMonitorCode);
+  }
+  // The page is being created or loaded: the event waits for it.
+  if (!ProcessWaitingRelays().Add(std::move(relay))) {
+    LOG(WARNING) << "Event " << query_id
+                 << " not relayed: the events waiting for the test-monitor "
+                    "page are at their limit ("
+                 << WaitingRelays::kMaxRelays << " events, "
+                 << WaitingRelays::kMaxTextBytes / (1024 * 1024) << " MiB)";
+    return OnFailure(name, kTestMonitorUnreachableMessage, callback,
+                     kTestMonitorUnreachableCode);
+  }
+  VLOG(0) << "Event " << query_id << " waits for the test-monitor page";
   return true;
 }
 
-void KioskMessageHandler::FailWaitingRelays() {
+void KioskMessageHandler::OnQueryCanceled(
+    engine::RefPtr<engine::Browser> browser,
+    engine::RefPtr<engine::Frame> frame, int64_t query_id) {
+  ProcessWaitingRelays().Drop(query_id);
+}
+
+void KioskMessageHandler::SendRelay(const engine::RefPtr<engine::Frame>& frame,
+                                    WaitingRelays::Relay relay) {
+  engine::RefPtr<engine::ProcessMessage> message =
+      engine::ProcessMessage::Create(kLogTestMonitorEventMessage);
+  engine::RefPtr<engine::ListValue> arguments = message->GetArgumentList();
+  arguments->SetString(0, relay.url);
+  arguments->SetString(1, relay.event);
+  // The hidden page sees the identifier's low 32 bits.
+  arguments->SetInt(
+      2, static_cast<int32_t>(static_cast<uint64_t>(relay.query_id)));
+  testMonitorLogEventCallbacks_[relay.query_id] = std::move(relay.callback);
+  frame->SendProcessMessage(engine::PID_RENDERER, message);
+}
+
+void KioskMessageHandler::DeliverWaitingRelays() {
+  ENGINE_REQUIRE_UI_THREAD();
+  engine::RefPtr<engine::Frame> frame = ReadyTestMonitorFrame();
+  if (!frame) return;
+  std::vector<WaitingRelays::Relay> relays = ProcessWaitingRelays().TakeAll();
+  if (relays.empty()) return;
+  VLOG(0) << "The test-monitor page is ready; relaying " << relays.size()
+          << " waiting events";
+  for (WaitingRelays::Relay& relay : relays) SendRelay(frame, std::move(relay));
+}
+
+void KioskMessageHandler::FailUnreportedRelays() {
   ENGINE_REQUIRE_UI_THREAD();
   // Taken first: a failure may run code that relays again.
   const std::map<int64_t, engine::RefPtr<Callback>> waiting =
@@ -187,6 +255,13 @@ void KioskMessageHandler::FailWaitingRelays() {
   for (const auto& entry : waiting) {
     entry.second->Failure(kTestMonitorUnreachableCode,
                           kTestMonitorUnreachableMessage);
+  }
+}
+
+void KioskMessageHandler::FailRelaysWithoutTestMonitor() {
+  ENGINE_REQUIRE_UI_THREAD();
+  for (const WaitingRelays::Relay& relay : ProcessWaitingRelays().TakeAll()) {
+    relay.callback->Failure(kNoTestMonitorCode, kNoTestMonitorMessage);
   }
 }
 

@@ -5,8 +5,8 @@ import json
 import socket
 import unittest
 
-from lumora_e2e import (KioskTestCase, RecordingServer, put_storage_item,
-                        runner)
+from lumora_e2e import (KioskTestCase, RecordingServer, log_time,
+                        put_storage_item, runner)
 
 # The test page: waits for the test's go-ahead (an item the test puts into
 # local storage once the hidden page is up), relays two events, then sends
@@ -99,6 +99,24 @@ waitForItem("go", function () {
 });
 </script></body></html>"""
 
+# A test page that relays one event as it loads, before the kiosk has
+# created its hidden page, and shows the outcome in its title.
+AT_LOAD_PAGE = """<!doctype html>
+<html><head><title>running</title></head><body><script>
+cefQuery({request: "kiosk.logTestMonitorEvent:" + JSON.stringify(
+              {testMonitorUrl: %s, event: "at load"}),
+          onSuccess: function (r) { document.title = "relayed success " + r; },
+          onFailure: function (c, m) {
+            document.title = "relayed " + c + " " + m;
+          }});
+</script></body></html>"""
+
+# A hidden page whose load never ends: its image comes from a server that
+# never answers.
+NEVER_LOADED_SHELL = """<!doctype html>
+<html><head><title>monitor</title><link rel="icon" href="data:,"></head>
+<body><img src="%s"></body></html>"""
+
 # A monitor page that asks for native services and posts every answer.
 ASKING_SHELL = """<!doctype html>
 <html><head><title>monitor</title><link rel="icon" href="data:,"></head>
@@ -115,6 +133,10 @@ function next() {
 }
 next();
 </script></body></html>"""
+
+
+# The kiosk's line for an event that waits for the hidden page.
+WAITS = r"Event \d+ waits for the test-monitor page$"
 
 
 class SilentServer:
@@ -217,6 +239,43 @@ class TestMonitorRelayTest(KioskTestCase):
                                          headers.get("Origin"))
                 finally:
                     kiosk.terminate()
+
+    def test_an_event_relayed_as_the_start_page_loads_is_delivered(self):
+        page = AT_LOAD_PAGE % json.dumps(self.monitor.url)
+        kiosk = self.start(pages={"bootstrap.html": page})
+        self.assertEqual("relayed success true",
+                         kiosk.wait_for_title_prefix("relayed "))
+        [(_, _, body)] = self.monitor.wait_for_requests(1)
+        self.assertEqual("at load", body)
+        # It waited: the hidden page is still made only once the start page
+        # has loaded.
+        waited = kiosk.wait_for_log(WAITS)
+        loaded = kiosk.wait_for_page("bootstrap.html")
+        created = kiosk.wait_for_log(r"Browser \d+ is page \d+, opening "
+                                     r"http://testmonitor/$")
+        self.assertLess(waited, loaded)
+        self.assertLess(loaded, created)
+
+    def test_an_event_fails_when_the_hidden_page_is_not_ready_in_10_s(self):
+        silent = SilentServer()
+        self.addCleanup(silent.close)
+        kiosk = self.start(pages={
+            "bootstrap.html": AT_LOAD_PAGE % json.dumps(self.monitor.url),
+            "testmonitor_shell.html": NEVER_LOADED_SHELL % silent.url})
+        waited = kiosk.wait_for_log(WAITS)
+        self.assertEqual(
+            "relayed 4002 No connection could be made to TestMonitor",
+            kiosk.wait_for_title_prefix("relayed "))
+        failed = kiosk.wait_for_log(
+            r"Event \d+ not relayed: the test-monitor page was not ready "
+            r"within 10 s$")
+        # The line that says it waits comes just after its time-out is set.
+        self.assertGreaterEqual(
+            (log_time(kiosk.line(failed)) - log_time(kiosk.line(waited)))
+            .total_seconds(), 9.9)
+        self.assertEqual(0, kiosk.count_log(
+            r"Main frame load finished: http://testmonitor/$"))
+        self.assertEqual([], self.monitor.requests)
 
     def test_the_hidden_page_reaches_no_other_native_service(self):
         steps = ["kiosk.version", "kiosk.isKioskEnabled",

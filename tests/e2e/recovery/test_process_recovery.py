@@ -102,8 +102,7 @@ class HeldServer:
 # The main page. In its first round it leaves a speech wait, a relayed
 # event and an outbound request waiting on the held server; after a reload
 # (second round) it asks the same kinds of queries again and shows every
-# answer it got: each must come once, and be its own. Relays fail at once
-# until the hidden page has loaded, so the first round probes for it.
+# answer it got: each must come once, and be its own.
 MAIN_PAGE = """<!doctype html>
 <html><head><title>starting</title></head><body><script>
 var HELD = %s;
@@ -126,21 +125,14 @@ function report() {
   }
 }
 function firstRound() {
-  // A URL that is not http fails as soon as the hidden page has it.
-  ask(relay("about:blank", "probe"), "probe", function () {
-    if (answers.probe[0].indexOf("fail 4001 ") === 0) {
-      setTimeout(firstRound, 50);
-      return;
-    }
-    ask('storage.setItem:{"key":"round","value":"2"}', "store", function () {
-      ask("tts.startSpeaking:" + JSON.stringify(
-          new Array(200).join("A long question that is read out. ")),
-          "speech", function () {
-        ask("tts.waitUntilDone", "wait");
-        ask(relay(HELD + "relay", "old"), "relay");
-        ask("kiosk.testMonitor:" + JSON.stringify(HELD + "old"), "request");
-        document.title = "round 1 waiting";
-      });
+  ask('storage.setItem:{"key":"round","value":"2"}', "store", function () {
+    ask("tts.startSpeaking:" + JSON.stringify(
+        new Array(200).join("A long question that is read out. ")),
+        "speech", function () {
+      ask("tts.waitUntilDone", "wait");
+      ask(relay(HELD + "relay", "old"), "relay");
+      ask("kiosk.testMonitor:" + JSON.stringify(HELD + "old"), "request");
+      document.title = "round 1 waiting";
     });
   });
 }
@@ -288,15 +280,16 @@ class ProcessRecoveryTest(KioskTestCase):
         kiosk.wait_for_page("error.html", start=again)
         self.assert_still_locked_down(kiosk)
 
-    def test_relayed_events_fail_while_the_hidden_page_is_loaded_again(self):
+    def test_relayed_events_wait_while_the_hidden_page_is_loaded_again(self):
         with open(os.path.join(BUNDLE_DIR, "share", "lumora",
                                "testmonitor_shell.html"),
                   encoding="utf-8") as f:
             shell = f.read()
-        # The kiosk's own shell page, which takes 5 seconds to load: a gap
-        # that a relayed event can fall into for sure.
+        # The kiosk's own shell page, which takes 3 seconds to load: a gap
+        # that a relayed event can fall into for sure, well within the 10
+        # seconds it may wait.
         slow_shell = shell.replace(
-            "<body>", "<body><script>var until = Date.now() + 5000;"
+            "<body>", "<body><script>var until = Date.now() + 3000;"
             "while (Date.now() < until) {}</script>", 1)
         held = HeldServer()
         self.addCleanup(held.close)
@@ -315,12 +308,13 @@ class ProcessRecoveryTest(KioskTestCase):
                            r"\(crashed\); loading it again$", start=start)
         kiosk.wait_for_title("before: " + UNREACHABLE)
 
+        # Asked in the gap, it waits for the shell page and then reaches it.
         put_storage_item(kiosk, "go", "during")
-        kiosk.wait_for_title(
-            "during: fail 4001 TestMonitor background browser doesn't exist")
-
-        kiosk.wait_for_log(r"Main frame load finished: " + re.escape(SHELL_URL),
+        kiosk.wait_for_log(r"Event \d+ waits for the test-monitor page$",
                            start=start)
+        held.answer(held.wait_for("POST", "/", "during"), 200)
+        kiosk.wait_for_title("during: ok true")
+
         put_storage_item(kiosk, "go", "after")
         held.answer(held.wait_for("POST", "/", "after"), 200)
         kiosk.wait_for_title("after: ok true")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -509,9 +510,10 @@ TEST_F(ClientKioskTest, EndedMainPageIsLoadedAgainOnceThenTheErrorPage) {
 }
 
 // Whether its process ended or it navigated, the hidden page that was to
-// report the waiting relays is gone: they fail, events asked before its
-// next shell page has loaded fail at once, and later ones reach that page.
-TEST_F(ClientKioskTest, RelaysFailUntilTheHiddenPageIsBack) {
+// report the relays sent to it is gone: they fail. Events asked before its
+// next shell page has loaded wait for that page and reach it, in order, as
+// soon as it has.
+TEST_F(ClientKioskTest, RelaysWaitUntilTheHiddenPageIsBack) {
   struct Case {
     const char* what;
     std::function<void()> end_document;
@@ -559,18 +561,93 @@ TEST_F(ClientKioskTest, RelaysFailUntilTheHiddenPageIsBack) {
                                   hidden_frame->loaded_urls().begin() + loads,
                                   hidden_frame->loaded_urls().end()));
 
-    EXPECT_EQ("4001 TestMonitor background browser doesn't exist", relay());
+    EXPECT_EQ("", relay());
     // The error page, for one, takes no events.
     hidden_frame->set_url(kErrorPage);
     hidden_->FinishLoad();
-    EXPECT_EQ("4001 TestMonitor background browser doesn't exist", relay());
+    EXPECT_EQ("", relay());
     EXPECT_EQ(relays_sent, hidden_frame->sent_messages().size());
 
     hidden_frame->set_url("http://testmonitor/");
     hidden_->FinishLoad();
     EXPECT_EQ("", relay());
-    EXPECT_EQ(relays_sent + 1, hidden_frame->sent_messages().size());
+    const auto& sent = hidden_frame->sent_messages();
+    ASSERT_EQ(relays_sent + 3, sent.size());
+    std::vector<int> query_ids;
+    for (size_t i = relays_sent; i < sent.size(); ++i) {
+      query_ids.push_back(sent[i]->GetArgumentList()->GetInt(2));
+    }
+    EXPECT_TRUE(std::is_sorted(query_ids.begin(), query_ids.end()));
+    EXPECT_EQ(size_t(request_id), RepliesTo(frame).size() + 3);
   }
+}
+
+// A page that relays as it loads, before the hidden browser exists (it is
+// created once the start page has loaded): the event waits and reaches the
+// hidden page once that page has loaded.
+TEST_F(KioskStartUpTest, RelayAtLoadWaitsForTheHiddenPage) {
+  auto frame = main_->main_frame();
+  ClientOf(main_)->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                            Query(kRelay));
+  main_->FinishLoad();
+  engine_.RunPending();
+  auto hidden = engine_.FindByStartURL("http://testmonitor/");
+  ASSERT_TRUE(hidden);
+  test_support::RunReadyUiTasks();
+  EXPECT_TRUE(hidden->main_frame()->sent_messages().empty());
+  EXPECT_TRUE(RepliesTo(frame).empty());
+
+  hidden->FinishLoad();
+  ASSERT_EQ(1u, hidden->main_frame()->sent_messages().size());
+  ClientOf(hidden)->OnProcessMessageReceived(
+      hidden, hidden->main_frame(), engine::PID_RENDERER,
+      Query(Report(RelayedQueryId(hidden->main_frame()))));
+  test_support::RunUntil([&] { return !RepliesTo(frame).empty(); });
+  ASSERT_EQ(1u, RepliesTo(frame).size());
+  EXPECT_EQ("true", ReplyText(RepliesTo(frame)[0]));
+}
+
+// No hidden page will come: the event that waited for it and every later
+// one fail with 4001.
+TEST_F(KioskStartUpTest, RelaysFailWhenTheHiddenBrowserCannotBeCreated) {
+  auto frame = main_->main_frame();
+  Client* client = ClientOf(main_);
+  client->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                   Query(kRelay, /*request_id=*/1));
+  engine_.set_fail_create_browser(true);
+  test_support::LogCapture log;
+  main_->FinishLoad();
+  engine_.RunPending();
+  ASSERT_EQ(1u, engine_.browsers().size());
+  EXPECT_TRUE(log.HasLineStartingWith(
+      "The test-monitor browser could not be created; relayed events fail"));
+
+  client->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                   Query(kRelay, /*request_id=*/2));
+  test_support::RunUntil([&] { return RepliesTo(frame).size() == 2; });
+  ASSERT_EQ(2u, RepliesTo(frame).size());
+  for (const auto& reply : RepliesTo(frame)) {
+    EXPECT_EQ("4001 TestMonitor background browser doesn't exist",
+              ReplyText(reply));
+  }
+}
+
+// The main page's web process ends while its event waits for the hidden
+// page: the query is dropped with the page, so the event never reaches the
+// hidden page and no answer reaches the page loaded again.
+TEST_F(ClientKioskTest, EndedMainPageTakesItsWaitingEventsAlong) {
+  auto frame = main_->main_frame();
+  auto hidden_frame = hidden_->main_frame();
+  hidden_->TerminateRenderProcess(engine::TS_PROCESS_CRASHED);
+  ClientOf(main_)->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                            Query(kRelay, /*request_id=*/1));
+  test_support::LogCapture quiet;
+  main_->TerminateRenderProcess(engine::TS_PROCESS_CRASHED);
+
+  hidden_->FinishLoad();
+  test_support::RunReadyUiTasks();
+  EXPECT_TRUE(hidden_frame->sent_messages().empty());
+  EXPECT_TRUE(RepliesTo(frame).empty());
 }
 
 // A closing kiosk loads nothing into its browsers any more.

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base64.h"
@@ -34,6 +36,9 @@ using test_support::Unclaimed;
 class KioskMessageHandlerTest : public PageServicesTest {
  protected:
   void TearDown() override {
+    // No relay outlives the test in the process's queue.
+    kiosk::KioskMessageHandler::FailRelaysWithoutTestMonitor();
+    kiosk::SetMainBrowser(nullptr);
     kiosk::SetTestMonitorBrowser(nullptr);
     PageServicesTest::TearDown();
   }
@@ -58,6 +63,29 @@ class KioskMessageHandlerTest : public PageServicesTest {
     kiosk::SetTestMonitorBrowser(test_monitor);
     kiosk::SetTestMonitorPageReady(true);
     return test_monitor;
+  }
+
+  // The hidden page's shell has loaded.
+  static void MakeTestMonitorPageReady() {
+    kiosk::SetTestMonitorPageReady(true);
+    kiosk::KioskMessageHandler::DeliverWaitingRelays();
+  }
+
+  static std::string Relay(const std::string& event) {
+    return "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"" +
+           event + "\"}";
+  }
+
+  // The events that reached the hidden page and the identifiers they came
+  // under.
+  static std::vector<std::pair<std::string, int>> Relayed(
+      const engine::RefPtr<engine::fake::FakeBrowser>& test_monitor) {
+    std::vector<std::pair<std::string, int>> relayed;
+    for (const auto& message : test_monitor->main_frame()->sent_messages()) {
+      relayed.emplace_back(message->GetArgumentList()->GetString(1),
+                           message->GetArgumentList()->GetInt(2));
+    }
+    return relayed;
   }
 
   static std::string Answer(int64_t query_id, bool success) {
@@ -216,44 +244,155 @@ TEST_F(KioskMessageHandlerTest, ChallengeAnswersAndKeepsItsParametersOut) {
   EXPECT_EQ(expected_log, log_.Lines());
 }
 
-TEST_F(KioskMessageHandlerTest, RelayWithoutTestMonitorFailsAndStoresNothing) {
-  const std::string event =
-      "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}";
-  EXPECT_EQ(Failure(4001, "TestMonitor background browser doesn't exist"),
-            Ask(handler_, event));
-  EXPECT_TRUE(log_.HasLineStartingWith("g_testmonitor_client not exists"));
-
-  // The query had identifier 1.
-  EXPECT_EQ(Failure(4003, "Callback could not be found"),
-            Ask(handler_, Answer(1, true)));
+// No hidden page can come: the kiosk is not running or is closing (its main
+// browser is not registered), or the hidden browser could not be created.
+TEST_F(KioskMessageHandlerTest, RelayFailsAtOnceWhenNoHiddenPageCanCome) {
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+  };
+  const Case cases[] = {
+      {"no kiosk", [] {}},
+      {"no hidden browser",
+       [&] {
+         kiosk::SetMainBrowser(browser_);
+         kiosk::SetTestMonitorBrowserFailed();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.set_up();
+    log_.Clear();
+    EXPECT_EQ(Failure(4001, "TestMonitor background browser doesn't exist"),
+              Ask(handler_, Relay("e")));
+    EXPECT_TRUE(log_.HasLineStartingWith("g_testmonitor_client not exists"));
+  }
+  // Nothing waits under the queries' identifiers.
+  for (int64_t query_id : {1, 2}) {
+    EXPECT_EQ(Failure(4003, "Callback could not be found"),
+              Ask(handler_, Answer(query_id, true)));
+  }
 }
 
-// A hidden browser whose page is loading (at start, or again after its web
-// process ended) would drop the event: it fails at once instead of never.
-TEST_F(KioskMessageHandlerTest, RelayWhileTheHiddenPageLoadsFailsAtOnce) {
+// As the kiosk starts (no hidden browser yet) or while the hidden page is
+// loaded again, relayed events wait; once the page is ready they reach it
+// in the order they came and their queries wait for its reports.
+TEST_F(KioskMessageHandlerTest, RelaysWaitForTheHiddenPageAndReachItInOrder) {
+  for (const bool hidden_browser_exists : {false, true}) {
+    SCOPED_TRACE(hidden_browser_exists ? "its page loads" : "no browser yet");
+    log_.Clear();
+    kiosk::SetMainBrowser(browser_);
+    engine::RefPtr<engine::fake::FakeBrowser> test_monitor;
+    if (hidden_browser_exists) {
+      test_monitor = RegisterTestMonitorBrowser();
+      kiosk::SetTestMonitorPageReady(false);
+    }
+    engine::RefPtr<RecordingCallback> first = Send(41, Relay("one"));
+    engine::RefPtr<RecordingCallback> second = Send(42, Relay("two"));
+    EXPECT_TRUE(
+        log_.HasLineStartingWith("Event 42 waits for the test-monitor page"));
+    // Not ready yet: nothing goes.
+    kiosk::KioskMessageHandler::DeliverWaitingRelays();
+    if (!test_monitor) {
+      test_monitor = RegisterTestMonitorBrowser();
+      kiosk::SetTestMonitorPageReady(false);
+    }
+    EXPECT_TRUE(Relayed(test_monitor).empty());
+
+    MakeTestMonitorPageReady();
+    engine::RefPtr<RecordingCallback> third = Send(43, Relay("three"));
+    EXPECT_EQ((std::vector<std::pair<std::string, int>>{
+                  {"one", 41}, {"two", 42}, {"three", 43}}),
+              Relayed(test_monitor));
+    EXPECT_TRUE(log_.HasLineStartingWith(
+        "The test-monitor page is ready; relaying 2 waiting events"));
+
+    for (const auto& callback : {first, second, third}) {
+      EXPECT_TRUE(callback->replies().empty());
+    }
+    EXPECT_EQ(Success("true"), Ask(handler_, Answer(42, true)));
+    EXPECT_EQ(std::vector<Reply>{Success("true")}, second->replies());
+    kiosk::KioskMessageHandler::FailUnreportedRelays();
+    kiosk::SetTestMonitorBrowser(nullptr);
+  }
+}
+
+// A waiting event whose query ended (its page navigated or its web process
+// ended) never reaches the hidden page.
+TEST_F(KioskMessageHandlerTest, EndedQueryTakesItsWaitingEventAlong) {
+  kiosk::SetMainBrowser(browser_);
+  engine::RefPtr<RecordingCallback> dropped = Send(51, Relay("dropped"));
+  engine::RefPtr<RecordingCallback> kept = Send(52, Relay("kept"));
+  handler_.OnQueryCanceled(browser_, browser_->main_frame(), 51);
+
   engine::RefPtr<engine::fake::FakeBrowser> test_monitor =
       RegisterTestMonitorBrowser();
   kiosk::SetTestMonitorPageReady(false);
-  EXPECT_EQ(Failure(4001, "TestMonitor background browser doesn't exist"),
-            Ask(handler_,
-                "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":"
-                "\"u\",\"event\":\"e\"}"));
-  EXPECT_TRUE(test_monitor->main_frame()->sent_messages().empty());
+  MakeTestMonitorPageReady();
+  EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"kept", 52}}),
+            Relayed(test_monitor));
+  EXPECT_TRUE(dropped->replies().empty());
+}
+
+// The hidden browser could not be created after the events began to wait.
+TEST_F(KioskMessageHandlerTest, WaitingRelaysFailWhenNoHiddenPageCanCome) {
+  kiosk::SetMainBrowser(browser_);
+  engine::RefPtr<RecordingCallback> first = Send(61, Relay("e"));
+  engine::RefPtr<RecordingCallback> second = Send(62, Relay("e"));
+  kiosk::SetTestMonitorBrowserFailed();
+  kiosk::KioskMessageHandler::FailRelaysWithoutTestMonitor();
+  kiosk::KioskMessageHandler::FailRelaysWithoutTestMonitor();
+
+  const Reply no_test_monitor =
+      Failure(4001, "TestMonitor background browser doesn't exist");
+  EXPECT_EQ(std::vector<Reply>{no_test_monitor}, first->replies());
+  EXPECT_EQ(std::vector<Reply>{no_test_monitor}, second->replies());
   EXPECT_EQ(Failure(4003, "Callback could not be found"),
-            Ask(handler_, Answer(1, true)));
+            Ask(handler_, Answer(61, true)));
+}
+
+// A page that relays without pause while the hidden page is away: beyond
+// the cap each event fails at once, and every one is answered.
+TEST_F(KioskMessageHandlerTest, RelaysBeyondTheCapFailAtOnce) {
+  kiosk::SetMainBrowser(browser_);
+  const int64_t cap = kiosk::WaitingRelays::kMaxRelays;
+  std::vector<engine::RefPtr<RecordingCallback>> waiting;
+  for (int64_t query_id = 1; query_id <= cap; ++query_id) {
+    waiting.push_back(Send(query_id, Relay("e")));
+  }
+  engine::RefPtr<RecordingCallback> refused = Send(cap + 1, Relay("e"));
+  EXPECT_EQ(std::vector<Reply>{Failure(
+                4002, "No connection could be made to TestMonitor")},
+            refused->replies());
+  EXPECT_TRUE(log_.HasLineStartingWith(
+      "Event 1001 not relayed: the events waiting for the test-monitor page "
+      "are at their limit (1000 events, 64 MiB)"));
+
+  engine::RefPtr<engine::fake::FakeBrowser> test_monitor =
+      RegisterTestMonitorBrowser();
+  kiosk::SetTestMonitorPageReady(false);
+  MakeTestMonitorPageReady();
+  EXPECT_EQ(size_t(cap), Relayed(test_monitor).size());
+  for (const auto& callback : waiting) {
+    ASSERT_TRUE(callback->replies().empty());
+  }
+  kiosk::KioskMessageHandler::FailUnreportedRelays();
+  for (const auto& callback : waiting) {
+    ASSERT_EQ(1u, callback->replies().size());
+  }
 }
 
 // The hidden page that was to report them is gone: every waiting query
 // fails once, and a late report finds none of them.
-TEST_F(KioskMessageHandlerTest, FailedWaitingRelaysAreAnsweredOnce) {
+TEST_F(KioskMessageHandlerTest, FailedUnreportedRelaysAreAnsweredOnce) {
   RegisterTestMonitorBrowser();
   const std::string event =
       "kiosk.logTestMonitorEvent:{\"testMonitorUrl\":\"u\",\"event\":\"e\"}";
   engine::RefPtr<RecordingCallback> first = Send(31, event);
   engine::RefPtr<RecordingCallback> second = Send(32, event);
 
-  kiosk::KioskMessageHandler::FailWaitingRelays();
-  kiosk::KioskMessageHandler::FailWaitingRelays();
+  kiosk::KioskMessageHandler::FailUnreportedRelays();
+  kiosk::KioskMessageHandler::FailUnreportedRelays();
 
   const Reply unreachable =
       Failure(4002, "No connection could be made to TestMonitor");
