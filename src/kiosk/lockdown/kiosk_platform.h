@@ -11,6 +11,7 @@ namespace kiosk {
 
 class AssessmentSession;
 class Clipboard;
+class DisplayMonitors;
 class KioskWindowControl;
 class PermissionProbes;
 class PermissionRepairs;
@@ -24,6 +25,7 @@ class KioskPlatform {
   virtual ~KioskPlatform() = default;
 
   virtual KioskWindowControl& GetWindowControl() = 0;
+  virtual DisplayMonitors& GetDisplayMonitors() = 0;
   virtual Clipboard& GetClipboard() = 0;
   virtual PermissionProbes& GetPermissionProbes() = 0;
   virtual PermissionSheet& GetPermissionSheet() = 0;

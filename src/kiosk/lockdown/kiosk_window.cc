@@ -4,6 +4,7 @@
 #include "engine/thread.h"
 #include "kiosk/browsers/browser_registry.h"
 #include "kiosk/config/kiosk_config.h"
+#include "kiosk/lockdown/kiosk_monitors.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window_control.h"
 #include "kiosk/lockdown/permission_manager.h"
@@ -20,12 +21,20 @@ namespace {
 // whose seat grab and session inhibitions make up the session here.
 constexpr int kAssessmentModeVersion = 3;
 
+// The kiosk's monitor and the covers on the others, from the set-up to the
+// tear-down. Not released at exit without a tear-down: the covers are
+// windows of the process and go with it.
+KioskMonitors* monitors = nullptr;
+
 // Runs once, when the permission check has passed.
 void SetUpKiosk() {
   ENGINE_REQUIRE_UI_THREAD();
   KioskPlatform& platform = GetKioskPlatform();
   engine::WindowHandle window = WindowOf(GetMainBrowser());
-  if (window) platform.GetWindowControl().EnterFullScreen(window);
+  if (window && !monitors) {
+    monitors = new KioskMonitors(platform.GetDisplayMonitors(),
+                                 platform.GetWindowControl(), window);
+  }
   platform.InstallScreenLockMonitor();
   if (platform.IsAssessmentSessionAvailable()) {
     LOG(INFO) << "enter AAC mode: " << kAssessmentModeVersion;
@@ -50,6 +59,8 @@ void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {
 void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
   ENGINE_REQUIRE_UI_THREAD();
   KioskPlatform& platform = GetKioskPlatform();
+  delete monitors;
+  monitors = nullptr;
   if (engine::WindowHandle window = WindowOf(GetMainBrowser())) {
     platform.GetWindowControl().ExitFullScreen(window);
   }

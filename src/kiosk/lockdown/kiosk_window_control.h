@@ -14,10 +14,11 @@ class KioskWindowControl {
  public:
   virtual ~KioskWindowControl() = default;
 
-  // Full screen on the monitor that shows the window. Until ExitFullScreen
-  // the window refuses to be closed, minimised or taken out of full screen
-  // by the window manager; the program's own close path is unaffected.
-  virtual void EnterFullScreen(engine::WindowHandle window) = 0;
+  // Full screen on `monitor`, an id from DisplayMonitors; again on the same
+  // monitor after it changed. Until ExitFullScreen the window refuses to be
+  // closed, minimised or taken out of full screen by the window manager;
+  // the program's own close path is unaffected.
+  virtual void EnterFullScreen(engine::WindowHandle window, int monitor) = 0;
   virtual void ExitFullScreen(engine::WindowHandle window) = 0;
 
   // The layers of the window's content: the page first, then whatever lies

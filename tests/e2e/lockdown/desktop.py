@@ -182,10 +182,12 @@ class Recorder:
 
 
 class Desktop:
-    """Openbox, the recorder and an ordinary window on the test's display."""
+    """Openbox, the recorder and an ordinary window on the test's display;
+    openbox reads `openbox_config`."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, openbox_config=OPENBOX_CONFIG):
         self.folder = folder
+        self._openbox_config = openbox_config
         self._processes = []
         self.recorder = None
         try:
@@ -199,7 +201,7 @@ class Desktop:
     def _start_openbox(self):
         config = os.path.join(self.folder, "openbox-rc.xml")
         with open(config, "w", encoding="utf-8") as f:
-            f.write(OPENBOX_CONFIG)
+            f.write(self._openbox_config)
         log = os.path.join(self.folder, "openbox.log")
         with open(log, "w", encoding="utf-8") as output:
             self.openbox = subprocess.Popen(

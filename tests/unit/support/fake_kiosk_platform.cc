@@ -61,8 +61,15 @@ FakeKioskPlatform::CreateAssessmentSession(
   return std::make_unique<FakeSession>(&calls);
 }
 
-void FakeKioskPlatform::EnterFullScreen(engine::WindowHandle window) {
+void FakeKioskPlatform::ChangeMonitors(std::vector<kiosk::DisplayMonitor> now) {
+  monitors = std::move(now);
+  if (on_monitors_changed_) on_monitors_changed_();
+}
+
+void FakeKioskPlatform::EnterFullScreen(engine::WindowHandle window,
+                                        int monitor) {
   calls.push_back("EnterFullScreen");
+  full_screen_monitor = monitor;
 }
 
 void FakeKioskPlatform::ExitFullScreen(engine::WindowHandle window) {
@@ -81,6 +88,26 @@ void FakeKioskPlatform::AddPageCover(engine::WindowHandle window) {
 void FakeKioskPlatform::KeepOnlyPage(engine::WindowHandle window) {
   calls.push_back("KeepOnlyPage");
   covers_.erase(window);
+}
+
+int FakeKioskPlatform::PreferredMonitorFor(engine::WindowHandle window) {
+  return preferred_monitor;
+}
+
+void FakeKioskPlatform::Watch(std::function<void()> on_change) {
+  on_monitors_changed_ = std::move(on_change);
+}
+
+void FakeKioskPlatform::StopWatching() { on_monitors_changed_ = nullptr; }
+
+void FakeKioskPlatform::Cover(int id) {
+  calls.push_back("Cover " + std::to_string(id));
+  monitor_covers.insert(id);
+}
+
+void FakeKioskPlatform::Uncover(int id) {
+  calls.push_back("Uncover " + std::to_string(id));
+  monitor_covers.erase(id);
 }
 
 void FakeKioskPlatform::Clear() { calls.push_back("ClearClipboard"); }

@@ -4,11 +4,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "kiosk/lockdown/assessment_session.h"
 #include "kiosk/lockdown/clipboard.h"
+#include "kiosk/lockdown/display_monitors.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window_control.h"
 #include "kiosk/lockdown/permission_probes.h"
@@ -19,9 +21,11 @@ namespace test_support {
 
 // A scripted lockdown platform, installed while it lives. Every call lands
 // in `calls`, in order; the probes answer from the three flags; a shown
-// sheet waits in `sheets` until the test presses a button.
+// sheet waits in `sheets` until the test presses a button. The display
+// has the `monitors` the test sets; ChangeMonitors tells the watcher.
 class FakeKioskPlatform : public kiosk::KioskPlatform,
                           kiosk::KioskWindowControl,
+                          kiosk::DisplayMonitors,
                           kiosk::Clipboard,
                           kiosk::PermissionProbes,
                           kiosk::PermissionSheet,
@@ -39,6 +43,10 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   // Answers the most recent sheet with `code`.
   void Press(int code);
   int LayersOf(engine::WindowHandle window) const;
+  // Replaces the monitors and runs the watcher, as a display does after
+  // monitors were added, removed or changed.
+  void ChangeMonitors(std::vector<kiosk::DisplayMonitor> now);
+  bool watching() const { return static_cast<bool>(on_monitors_changed_); }
 
   std::vector<std::string> calls;
   std::vector<ShownSheet> sheets;
@@ -46,9 +54,16 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   bool microphone_granted = true;
   bool desktop_readable = true;
   bool session_available = true;
+  std::vector<kiosk::DisplayMonitor> monitors = {{1, 0, 0, 1280, 800}};
+  int preferred_monitor = 1;
+  // The monitors with a cover, and the one the window was last put full
+  // screen on.
+  std::set<int> monitor_covers;
+  int full_screen_monitor = kiosk::kNoMonitor;
 
   // KioskPlatform
   kiosk::KioskWindowControl& GetWindowControl() override { return *this; }
+  kiosk::DisplayMonitors& GetDisplayMonitors() override { return *this; }
   kiosk::Clipboard& GetClipboard() override { return *this; }
   kiosk::PermissionProbes& GetPermissionProbes() override { return *this; }
   kiosk::PermissionSheet& GetPermissionSheet() override { return *this; }
@@ -61,11 +76,18 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
 
  private:
   // KioskWindowControl
-  void EnterFullScreen(engine::WindowHandle window) override;
+  void EnterFullScreen(engine::WindowHandle window, int monitor) override;
   void ExitFullScreen(engine::WindowHandle window) override;
   int CountPageLayers(engine::WindowHandle window) override;
   void AddPageCover(engine::WindowHandle window) override;
   void KeepOnlyPage(engine::WindowHandle window) override;
+  // DisplayMonitors
+  std::vector<kiosk::DisplayMonitor> List() override { return monitors; }
+  int PreferredMonitorFor(engine::WindowHandle window) override;
+  void Watch(std::function<void()> on_change) override;
+  void StopWatching() override;
+  void Cover(int id) override;
+  void Uncover(int id) override;
   // Clipboard
   void Clear() override;
   // PermissionProbes
@@ -81,6 +103,7 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   void OpenDesktopFolderParent() override;
 
   std::map<engine::WindowHandle, int> covers_;
+  std::function<void()> on_monitors_changed_;
 };
 
 }  // namespace test_support

@@ -7,6 +7,7 @@
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "kiosk/lockdown/linux/clipboard_linux.h"
+#include "kiosk/lockdown/linux/display_monitors_linux.h"
 #include "kiosk/lockdown/linux/window_activation_linux.h"
 
 namespace kiosk {
@@ -298,6 +299,14 @@ void LinuxAssessmentSession::CheckFocus() {
   if (!focused) {
     LOG(INFO) << "Another window became active; the kiosk takes the focus "
                  "back";
+    BringWindowToFront(window_);
+    GrabKeyboard();
+  } else if (LinuxDisplayMonitors::IsCover(focused)) {
+    // A cover refuses the focus, but a window manager may count it active
+    // after a click on it. It is the kiosk's own window, not another
+    // program's, yet must not hold the keyboard.
+    VLOG(1) << "A monitor cover became active; the kiosk takes the focus "
+               "back";
     BringWindowToFront(window_);
     GrabKeyboard();
   } else if (focused != gtk_widget_get_window(GTK_WIDGET(window_))) {

@@ -2,6 +2,7 @@
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/linux/assessment_session_linux.h"
 #include "kiosk/lockdown/linux/clipboard_linux.h"
+#include "kiosk/lockdown/linux/display_monitors_linux.h"
 #include "kiosk/lockdown/linux/kiosk_window_control_linux.h"
 #include "kiosk/lockdown/linux/permission_probes_linux.h"
 #include "kiosk/lockdown/linux/permission_repairs_linux.h"
@@ -15,6 +16,7 @@ namespace {
 class LinuxKioskPlatform : public KioskPlatform {
  public:
   KioskWindowControl& GetWindowControl() override { return window_control_; }
+  DisplayMonitors& GetDisplayMonitors() override { return monitors_; }
   Clipboard& GetClipboard() override { return clipboard_; }
   PermissionProbes& GetPermissionProbes() override { return probes_; }
   PermissionSheet& GetPermissionSheet() override { return sheet_; }
@@ -39,6 +41,7 @@ class LinuxKioskPlatform : public KioskPlatform {
 
  private:
   LinuxKioskWindowControl window_control_;
+  LinuxDisplayMonitors monitors_;
   LinuxClipboard clipboard_;
   LinuxPermissionProbes probes_;
   LinuxPermissionSheet sheet_;

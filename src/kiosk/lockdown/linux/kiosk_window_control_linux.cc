@@ -4,6 +4,7 @@
 
 #include "engine/logging.h"
 #include "engine/thread.h"
+#include "kiosk/lockdown/linux/display_monitors_linux.h"
 #include "kiosk/lockdown/linux/window_activation_linux.h"
 
 namespace kiosk {
@@ -15,7 +16,7 @@ namespace {
 constexpr char kGuardKey[] = "lumora-kiosk-guard";
 
 struct Guard {
-  int monitor = 0;
+  int monitor = kNoMonitor;
   gulong delete_handler = 0;
   gulong state_handler = 0;
 };
@@ -37,24 +38,12 @@ GtkOverlay* PageOverlay(engine::WindowHandle handle) {
   return GTK_IS_OVERLAY(content) ? GTK_OVERLAY(content) : nullptr;
 }
 
-// The index, in the display's list, of the monitor that shows the window;
-// 0 before the window has a place on the screen.
-int MonitorOf(GtkWindow* window) {
-  GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window));
-  if (!gdk_window) return 0;
-  GdkDisplay* display = gdk_window_get_display(gdk_window);
-  GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, gdk_window);
-  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-    if (gdk_display_get_monitor(display, i) == monitor) return i;
-  }
-  return 0;
-}
-
 void FullScreenOn(GtkWindow* window, int monitor) {
   GdkScreen* screen = gtk_window_get_screen(window);
-  GdkDisplay* display = gdk_screen_get_display(screen);
-  if (monitor < gdk_display_get_n_monitors(display)) {
-    gtk_window_fullscreen_on_monitor(window, screen, monitor);
+  const int index =
+      LinuxDisplayMonitors::IndexOf(gdk_screen_get_display(screen), monitor);
+  if (index >= 0) {
+    gtk_window_fullscreen_on_monitor(window, screen, index);
   } else {
     // The monitor has been unplugged; the window manager picks one.
     gtk_window_fullscreen(window);
@@ -92,7 +81,8 @@ gboolean PaintWhite(GtkWidget*, cairo_t* cr, gpointer) {
 
 }  // namespace
 
-void LinuxKioskWindowControl::EnterFullScreen(engine::WindowHandle handle) {
+void LinuxKioskWindowControl::EnterFullScreen(engine::WindowHandle handle,
+                                              int monitor) {
   ENGINE_REQUIRE_UI_THREAD();
   GtkWindow* window = AsWindow(handle);
   if (!window) {
@@ -109,7 +99,7 @@ void LinuxKioskWindowControl::EnterFullScreen(engine::WindowHandle handle) {
         window, "window-state-event", G_CALLBACK(OnWindowStateEvent), guard);
     g_object_set_data_full(G_OBJECT(window), kGuardKey, guard, FreeGuard);
   }
-  guard->monitor = MonitorOf(window);
+  guard->monitor = monitor;
   FullScreenOn(window, guard->monitor);
 }
 

@@ -9,7 +9,7 @@ namespace kiosk {
 // GtkOverlay holding the web view.
 class LinuxKioskWindowControl : public KioskWindowControl {
  public:
-  void EnterFullScreen(engine::WindowHandle window) override;
+  void EnterFullScreen(engine::WindowHandle window, int monitor) override;
   void ExitFullScreen(engine::WindowHandle window) override;
   int CountPageLayers(engine::WindowHandle window) override;
   void AddPageCover(engine::WindowHandle window) override;

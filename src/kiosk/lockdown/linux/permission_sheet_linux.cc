@@ -8,6 +8,7 @@
 
 #include "engine/logging.h"
 #include "engine/thread.h"
+#include "kiosk/lockdown/linux/display_monitors_linux.h"
 
 namespace kiosk {
 namespace {
@@ -58,6 +59,23 @@ void LogShownSheet(GtkWidget* dialog, const std::vector<GtkWidget*>& buttons) {
   g_free(informative);
 }
 
+// Centred on the kiosk's monitor. A window manager may place the kiosk's
+// window, and a sheet over it, on another monitor (the one under the
+// pointer, say) than the one the kiosk goes full screen on.
+void PlaceOnKioskMonitor(GtkWindow* sheet, GtkWindow* kiosk) {
+  GdkMonitor* monitor = GTK_IS_WINDOW(kiosk)
+                            ? LinuxDisplayMonitors::KioskMonitorOf(kiosk)
+                            : nullptr;
+  if (!monitor) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  GtkRequisition size;
+  gtk_widget_get_preferred_size(GTK_WIDGET(sheet), nullptr, &size);
+  gtk_window_set_position(sheet, GTK_WIN_POS_NONE);
+  gtk_window_move(sheet, area.x + (area.width - size.width) / 2,
+                  area.y + (area.height - size.height) / 2);
+}
+
 }  // namespace
 
 void LinuxPermissionSheet::Show(engine::WindowHandle window,
@@ -98,6 +116,7 @@ void LinuxPermissionSheet::Show(engine::WindowHandle window,
   g_signal_connect_data(dialog, "response", G_CALLBACK(OnResponse), state,
                         DeleteSheetState, static_cast<GConnectFlags>(0));
   g_signal_connect(dialog, "destroy", G_CALLBACK(OnDestroy), state);
+  PlaceOnKioskMonitor(GTK_WINDOW(dialog), static_cast<GtkWindow*>(window));
   // Not gtk_dialog_run(): its nested loop would keep the kiosk from quitting.
   gtk_widget_show(dialog);
   LogShownSheet(dialog, buttons);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 // The test program's bundle has no screenshot remover, so starting it logs
 // this and the set-up goes on.
 constexpr char kMissingRemover[] = "cannot start the screenshot remover ";
+// The fake display's one monitor.
+constexpr char kFullScreen[] =
+    "The kiosk goes full screen on the monitor at 0,0 (1280x800)";
 
 class KioskWindowTest : public LockdownFixture, public testing::Test {
  protected:
@@ -24,6 +28,7 @@ class KioskWindowTest : public LockdownFixture, public testing::Test {
   }
   void TearDown() override {
     SetMainBrowser(nullptr);
+    UninitializePlatform(nullptr);  // what a test left locked down
     delete session;
     session = nullptr;
     configFile.aac_whitelist.clear();
@@ -54,7 +59,8 @@ TEST_F(KioskWindowTest, SetUpRunsInOrderOnceThePermissionsPass) {
                 "begin",
             }),
             platform_.calls);
-  EXPECT_EQ((std::vector<std::string>{"enter AAC mode: 3", kMissingRemover}),
+  EXPECT_EQ((std::vector<std::string>{kFullScreen, "enter AAC mode: 3",
+                                      kMissingRemover}),
             LockdownLines());
   ASSERT_TRUE(session);
   EXPECT_TRUE(session->isActive());
@@ -68,8 +74,9 @@ TEST_F(KioskWindowTest, WithoutASessionTheRestStillLocksDown) {
   EXPECT_EQ(
       (std::vector<std::string>{"EnterFullScreen", "InstallScreenLockMonitor"}),
       platform_.calls);
-  EXPECT_EQ((std::vector<std::string>{"skip AAC mode", kMissingRemover}),
-            LockdownLines());
+  EXPECT_EQ(
+      (std::vector<std::string>{kFullScreen, "skip AAC mode", kMissingRemover}),
+      LockdownLines());
   EXPECT_FALSE(session);
 
   platform_.calls.clear();
@@ -113,6 +120,22 @@ TEST_F(KioskWindowTest, TearDownLeavesFullScreenAndEndsTheSession) {
             platform_.calls);
   EXPECT_EQ(std::vector<std::string>{"quit AAC mode: 3"}, log_.Lines());
   EXPECT_FALSE(session->isActive());
+}
+
+TEST_F(KioskWindowTest, TheOtherMonitorsAreCoveredUntilTheTearDown) {
+  platform_.monitors = {{1, 0, 0, 1280, 800}, {2, 1280, 0, 1280, 800}};
+  platform_.preferred_monitor = 2;
+  SetMainBrowser(browser_);
+  SetupWindowKioskMode(browser_);
+  EXPECT_EQ(2, platform_.full_screen_monitor);
+  EXPECT_EQ(std::set<int>{1}, platform_.monitor_covers);
+
+  platform_.calls.clear();
+  UninitializePlatform(browser_);
+  EXPECT_EQ((std::vector<std::string>{"Uncover 1", "ExitFullScreen", "end"}),
+            platform_.calls);
+  EXPECT_TRUE(platform_.monitor_covers.empty());
+  EXPECT_FALSE(platform_.watching());
 }
 
 // Leaving from the permission sheet: the set-up never ran, so there is no
