@@ -5,6 +5,7 @@
 #include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "kiosk/client_kiosk.h"
+#include "kiosk/navigation/navigation_guard.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/browser_creation.h"
@@ -39,6 +40,7 @@ void BrowserApp::OnBeforeCommandLineProcessing(
 
 void BrowserApp::OnContextInitialized() {
   DeclareServedOrigins();
+  CheckStartURLAgainstPolicy();
   const std::string startup_url =
       std::string(shared::kTestOrigin) + "bootstrap.html";
   LOG(INFO) << "Load startup url: " << startup_url;

@@ -74,6 +74,8 @@ class WebKitBrowser : public Browser {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
                                const gchar* uri, GError* error, gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
                                 GdkEvent*, WebKitHitTestResult*, gpointer self);
   static gboolean OnKeyEvent(GtkWidget*, GdkEventKey* event, gpointer self);

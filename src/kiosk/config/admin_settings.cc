@@ -19,6 +19,10 @@ constexpr char kDefaultConfigDirectory[] = "/etc/xdg";
 static_assert(sizeof(kChallengeKeyHex) == 65,
               "the challenge key is 64 hexadecimal digits");
 
+// Stands for an AllowedURLs list that could not be read: no URL pattern
+// has white space in it.
+constexpr char kUnreadableEntry[] = "unreadable list";
+
 struct KeyFileFree {
   void operator()(GKeyFile* key_file) const { g_key_file_free(key_file); }
 };
@@ -42,6 +46,28 @@ std::optional<std::string> ReadValue(GKeyFile* key_file, const char* section,
   std::string text(g_strstrip(value));
   g_free(value);
   return text;
+}
+
+// A list key's entries, or none when it is missing. `malformed` as for
+// ReadValue.
+std::vector<std::string> ReadList(GKeyFile* key_file, const char* section,
+                                  const char* key, bool* malformed) {
+  GError* error = nullptr;
+  gsize length = 0;
+  gchar** values =
+      g_key_file_get_string_list(key_file, section, key, &length, &error);
+  std::vector<std::string> list;
+  if (error) {
+    *malformed = !g_error_matches(error, G_KEY_FILE_ERROR,
+                                  G_KEY_FILE_ERROR_GROUP_NOT_FOUND) &&
+                 !g_error_matches(error, G_KEY_FILE_ERROR,
+                                  G_KEY_FILE_ERROR_KEY_NOT_FOUND);
+    g_error_free(error);
+    return list;
+  }
+  list.assign(values, values + length);
+  g_strfreev(values);
+  return list;
 }
 
 bool IsWebURL(const std::string& text) {
@@ -103,6 +129,7 @@ AdminSettings ParseAdminSettings(const std::string& text,
   }
 
   AdminSettings settings;
+  settings.file_name = file_name;
   bool malformed = false;
   std::optional<std::string> start_url =
       ReadValue(key_file.get(), "Kiosk", "StartURL", &malformed);
@@ -121,6 +148,23 @@ AdminSettings ParseAdminSettings(const std::string& text,
   } else if (acceleration || malformed) {
     LogBadValue(file_name, "Kiosk", "HardwareAcceleration", "true or false",
                 "hardware acceleration stays off");
+  }
+
+  malformed = false;
+  settings.allowed_urls =
+      ReadList(key_file.get(), "Navigation", "AllowedURLs", &malformed);
+  if (malformed) {
+    LogBadValue(file_name, "Navigation", "AllowedURLs",
+                "a list of URL patterns",
+                "nothing but the kiosk's own pages may be loaded");
+    settings.allowed_urls = {kUnreadableEntry};
+  }
+  malformed = false;
+  settings.blocked_urls =
+      ReadList(key_file.get(), "Navigation", "BlockedURLs", &malformed);
+  if (malformed) {
+    LogBadValue(file_name, "Navigation", "BlockedURLs",
+                "a list of URL patterns", "no URL is blocked by it");
   }
 
   malformed = false;

@@ -181,6 +181,38 @@ TEST(AdminSettingsHardwareAccelerationTest, OnlyTrueTurnsItOn) {
   }
 }
 
+TEST(AdminSettingsNavigationTest, ListsAreReadAsTheFileHasThem) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> allowed;
+    std::vector<std::string> blocked;
+    bool error;
+  };
+  const Case cases[] = {
+      {"[Kiosk]\n", {}, {}, false},
+      {"[Navigation]\nAllowedURLs=a.example;b.example/x\n",
+       {"a.example", "b.example/x"},
+       {},
+       false},
+      {"[Navigation]\nBlockedURLs=*;\n", {}, {"*"}, false},
+      // A value that is not UTF-8 cannot be read: the allowed list then
+      // allows nothing rather than everything.
+      {"[Navigation]\nAllowedURLs=a.example;\xff\n",
+       {"unreadable list"},
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test_support::LogCapture log;
+    const AdminSettings settings = ParseAdminSettings(c.text, kFile);
+    EXPECT_EQ(c.allowed, settings.allowed_urls);
+    EXPECT_EQ(c.blocked, settings.blocked_urls);
+    EXPECT_EQ(kFile, settings.file_name);
+    EXPECT_EQ(c.error, HasErrorFor(log, ": [Navigation] AllowedURLs is not"));
+  }
+}
+
 TEST(SystemConfigDirectoriesTest, AbsoluteEntriesElseEtcXdg) {
   struct Case {
     const char* variable;
