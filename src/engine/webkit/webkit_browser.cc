@@ -352,6 +352,7 @@ gboolean WebKitBrowser::OnDecidePolicy(WebKitWebView*,
   const gchar* uri =
       webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (!handler->OnBeforeNavigationRequest(self, uri ? uri : "")) return FALSE;
+  self->refused_navigation_url_ = uri ? uri : "";
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -368,6 +369,15 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
   if (self->IsAwaitingSubstitute(url) ||
       (url.empty() && view_uri && self->IsAwaitingSubstitute(view_uri))) {
     return TRUE;  // our own cancel: the substitute is on its way
+  }
+  // A redirect the client refused ends the load that led to it; the page
+  // stays as it was, which is no load error.
+  if (!self->refused_navigation_url_.empty() &&
+      url == std::exchange(self->refused_navigation_url_, "") &&
+      g_error_matches(
+          error, WEBKIT_POLICY_ERROR,
+          WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    return TRUE;
   }
   std::string text = error ? error->message : "";
   if (self->pending_url_ == url) self->pending_url_.clear();

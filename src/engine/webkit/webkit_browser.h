@@ -115,6 +115,8 @@ class WebKitBrowser : public Browser {
   uint64_t loads_asked_ = 0;
   // The program's own document last asked for, until the view shows it.
   std::string pending_url_;
+  // The last navigation the client refused, until its load has ended.
+  std::string refused_navigation_url_;
 };
 
 }  // namespace webkit

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -85,6 +86,21 @@ void LogBadValue(const std::string& file_name, const char* section,
              << "] " << key << " is not " << requirement << "; " << consequence;
 }
 
+// A "true" or "false" key into `flag`, which keeps its value when the key
+// is missing or says anything else (logged with `consequence`).
+void ReadFlag(GKeyFile* key_file, const std::string& file_name,
+              const char* section, const char* key, const char* consequence,
+              bool* flag) {
+  bool malformed = false;
+  std::optional<std::string> text =
+      ReadValue(key_file, section, key, &malformed);
+  if (text && (*text == "true" || *text == "false")) {
+    *flag = *text == "true";
+  } else if (text || malformed) {
+    LogBadValue(file_name, section, key, "true or false", consequence);
+  }
+}
+
 // The settings for a file that exists but says nothing usable: the
 // administrator meant something, so the build's key is not used either.
 AdminSettings UnusableFile(const std::string& file_name,
@@ -101,7 +117,9 @@ AdminSettings UnusableFile(const std::string& file_name,
 
 AdminSettings::AdminSettings()
     : start_url(std::string(kTestDeliveryOrigin) + "/student"),
-      challenge_key(ParseChallengeKey(kChallengeKeyHex)) {}
+      challenge_key(ParseChallengeKey(kChallengeKeyHex)),
+      prohibited_programs(std::begin(kDefaultProhibitedPrograms),
+                          std::end(kDefaultProhibitedPrograms)) {}
 
 std::vector<std::string> SystemConfigDirectories(const char* xdg_config_dirs) {
   std::vector<std::string> directories;
@@ -140,14 +158,27 @@ AdminSettings ParseAdminSettings(const std::string& text,
                 "the built-in start page applies");
   }
 
+  ReadFlag(key_file.get(), file_name, "Kiosk", "HardwareAcceleration",
+           "hardware acceleration stays off", &settings.hardware_acceleration);
+  ReadFlag(key_file.get(), file_name, "Lockdown", "RefuseVirtualMachine",
+           "virtual machines are not refused",
+           &settings.refuse_virtual_machine);
+  ReadFlag(key_file.get(), file_name, "Lockdown", "RefuseRemoteSession",
+           "remote sessions are not refused", &settings.refuse_remote_session);
+
   malformed = false;
-  std::optional<std::string> acceleration =
-      ReadValue(key_file.get(), "Kiosk", "HardwareAcceleration", &malformed);
-  if (acceleration && (*acceleration == "true" || *acceleration == "false")) {
-    settings.hardware_acceleration = *acceleration == "true";
-  } else if (acceleration || malformed) {
-    LogBadValue(file_name, "Kiosk", "HardwareAcceleration", "true or false",
-                "hardware acceleration stays off");
+  std::vector<std::string> prohibited =
+      ReadList(key_file.get(), "Lockdown", "ProhibitedPrograms", &malformed);
+  if (malformed) {
+    LogBadValue(file_name, "Lockdown", "ProhibitedPrograms",
+                "a list of program names", "the built-in list applies");
+  } else if (g_key_file_has_key(key_file.get(), "Lockdown",
+                                "ProhibitedPrograms", nullptr)) {
+    settings.prohibited_programs.clear();
+    for (std::string& name : prohibited) {
+      std::string trimmed = g_strstrip(name.data());
+      if (!trimmed.empty()) settings.prohibited_programs.push_back(trimmed);
+    }
   }
 
   malformed = false;

@@ -6,11 +6,11 @@ import re
 import threading
 import unittest
 
-from lumora_e2e import KioskTestCase, admin_settings_env
+from lumora_e2e import KioskTestCase, admin_settings_env, runner
 
-# The start page (the kiosk's own origin, always allowed) takes one step
-# each time the test's server says so, so that every refusal is seen in the
-# log before the next navigation could cancel it.
+# The test's start page, on the allowed site, takes one step each time the
+# test's server says so, so that every refusal is seen in the log before the
+# next navigation could cancel it.
 START_PAGE = """<!doctype html>
 <html><head><title>start</title></head><body>
 <a id="link" href="%(other_host)s/outside-link?token=secret">link</a>
@@ -56,6 +56,7 @@ class Site:
         site = self
         self.paths = []
         self.step = 0
+        self.start_page = ""
         self._lock = threading.Lock()
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -66,6 +67,10 @@ class Site:
                     body = str(site.step).encode()
                     self.send_response(200)
                     self.send_header("Access-Control-Allow-Origin", "*")
+                elif self.path == "/allowed/start":
+                    body = site.start_page.encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html")
                 elif self.path == "/allowed/redirect":
                     self.send_response(302)
                     self.send_header(
@@ -108,13 +113,14 @@ class NavigationPolicyTest(KioskTestCase):
     def test_only_allowed_navigations_are_requested(self):
         site = Site()
         self.addCleanup(site.close)
+        site.start_page = START_PAGE % {"site": site.url,
+                                        "other_host": site.other_host}
         env, _ = admin_settings_env(
             self.root,
-            "[Navigation]\n"
-            f"AllowedURLs=127.0.0.1:{site.port}/allowed;"
-            f"127.0.0.1:{site.port}/step\n")
-        kiosk = self.start(pages={"bootstrap.html": START_PAGE % {
-            "site": site.url, "other_host": site.other_host}}, env=env)
+            f"[Kiosk]\nStartURL={site.url}/allowed/start\n"
+            f"[Navigation]\nAllowedURLs=127.0.0.1:{site.port}/allowed\n")
+        kiosk = self.start(pages={"bootstrap.html": runner(["kiosk.home"])},
+                           env=env)
         kiosk.wait_for_title("step 0")
 
         refused = "Navigation refused by policy: "
@@ -136,8 +142,9 @@ class NavigationPolicyTest(KioskTestCase):
         site.step = 7
         kiosk.wait_for_title("Item 1")
 
-        self.assertEqual(["/allowed/redirect", "/allowed/item1"],
-                         site.requested())
+        self.assertEqual(
+            ["/allowed/start", "/allowed/redirect", "/allowed/item1"],
+            site.requested())
         self.assertEqual(0, kiosk.count_log("secret"))
         self.assertEqual(0, kiosk.terminate())
 

@@ -46,6 +46,9 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   bool microphone_granted = true;
   bool desktop_readable = true;
   bool session_available = true;
+  int monitors = 1;
+  // The programs that run, as FindRunningPrograms sees them.
+  std::vector<std::string> running_programs;
 
   // KioskPlatform
   kiosk::KioskWindowControl& GetWindowControl() override { return *this; }
@@ -54,6 +57,9 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   kiosk::PermissionSheet& GetPermissionSheet() override { return *this; }
   kiosk::PermissionRepairs& GetPermissionRepairs() override { return *this; }
   void InstallScreenLockMonitor() override;
+  int CountMonitors() override { return monitors; }
+  std::vector<std::string> FindRunningPrograms(
+      const std::vector<std::string>& names) override;
   bool IsAssessmentSessionAvailable() override { return session_available; }
   std::unique_ptr<kiosk::AssessmentSession> CreateAssessmentSession(
       engine::WindowHandle window,
@@ -76,6 +82,7 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   void Show(engine::WindowHandle window,
             const kiosk::PermissionSheetContent& content,
             std::function<void(int code)> on_response) override;
+  void Answer(int code) override;
   // PermissionRepairs
   void OpenPrivacySettings() override;
   void OpenDesktopFolderParent() override;

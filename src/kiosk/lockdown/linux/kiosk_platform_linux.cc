@@ -1,3 +1,5 @@
+#include <gdk/gdk.h>
+
 #include "kiosk/lockdown/assessment_session.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/linux/assessment_session_linux.h"
@@ -7,6 +9,7 @@
 #include "kiosk/lockdown/linux/permission_repairs_linux.h"
 #include "kiosk/lockdown/linux/permission_sheet_linux.h"
 #include "kiosk/lockdown/linux/screen_lock_monitor_linux.h"
+#include "kiosk/system/running_programs.h"
 
 namespace kiosk {
 namespace {
@@ -24,6 +27,16 @@ class LinuxKioskPlatform : public KioskPlatform {
     if (!screen_lock_monitor_) {
       screen_lock_monitor_ = std::make_unique<LinuxScreenLockMonitor>();
     }
+  }
+
+  int CountMonitors() override {
+    GdkDisplay* display = gdk_display_get_default();
+    return display ? gdk_display_get_n_monitors(display) : 0;
+  }
+
+  std::vector<std::string> FindRunningPrograms(
+      const std::vector<std::string>& names) override {
+    return kiosk::FindRunningPrograms(names);
   }
 
   bool IsAssessmentSessionAvailable() override {
