@@ -3,6 +3,21 @@
 /** A request that ignores its parameters. */
 type Ignored = { params?: unknown };
 
+/** The answer of "kiosk.environment". */
+export interface LumoraEnvironment {
+  sessionType: "x11" | "wayland" | "other";
+  monitors: number;
+  /** "" on bare hardware, else the hypervisor, e.g. "kvm" or "vmware". */
+  virtualMachine: string;
+  remoteSession: boolean;
+  /** Prohibited programs (screen recorders, remote control) running now. */
+  screenSharing: string[];
+  lockdown: {
+    fullScreen: boolean;
+    keyboard: "held" | "not held" | "unknown";
+  };
+}
+
 /**
  * Every request the kiosk answers: its parameters and its reply as
  * lumora.query resolves it. `never`: the request is never answered.
@@ -25,6 +40,8 @@ export interface LumoraRequests {
   "kiosk.networkInfo": Ignored & { reply: string };
   /** The applications running beside the kiosk. */
   "kiosk.ps": Ignored & { reply: string[] };
+  /** The session, the machine and the lockdown, as the kiosk sees them. */
+  "kiosk.environment": Ignored & { reply: LumoraEnvironment };
   /** The URL to GET (http or https); the reply is the response body. */
   "kiosk.testMonitor": { params: string; reply: string };
   "kiosk.logTestMonitorEvent": {

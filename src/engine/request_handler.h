@@ -26,6 +26,14 @@ class RequestHandler {
                               bool is_redirect) {
     return false;
   }
+  // UI thread. A frame of `browser` (or a pop-up it opens) is about to
+  // navigate to `url`, or to be redirected there; nothing has been requested
+  // yet. Return true to refuse: the frame stays as it is and no error is
+  // reported.
+  virtual bool OnBeforeNavigationRequest(RefPtr<Browser> browser,
+                                         const std::string& url) {
+    return false;
+  }
   // IO thread. The handler that may answer `request`, or null.
   virtual ResourceRequestHandler* GetResourceRequestHandler(
       RefPtr<Browser> browser, RefPtr<Frame> frame, RefPtr<Request> request,

@@ -7,16 +7,16 @@
 namespace engine {
 namespace {
 
+std::string Text(const char* s) { return s ? s : ""; }
+
+}  // namespace
+
 int DefaultPort(const std::string& scheme) {
   if (scheme == "http" || scheme == "ws") return 80;
   if (scheme == "https" || scheme == "wss") return 443;
   if (scheme == "ftp") return 21;
   return -1;
 }
-
-std::string Text(const char* s) { return s ? s : ""; }
-
-}  // namespace
 
 bool ParseURL(const std::string& url, URLParts* parts) {
   GError* error = nullptr;

@@ -21,6 +21,10 @@ struct URLParts {
 // False for texts that are not absolute URLs.
 bool ParseURL(const std::string& url, URLParts* parts);
 
+// The port that `scheme` (lower case) implies, which ParseURL leaves out;
+// -1 for schemes without one.
+int DefaultPort(const std::string& scheme);
+
 // True for absolute http and https URLs with a host.
 bool IsHttpURL(const std::string& url);
 

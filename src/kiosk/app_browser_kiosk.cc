@@ -7,6 +7,7 @@
 #include "kiosk/browsers/browser_registry.h"
 #include "kiosk/client_kiosk.h"
 #include "kiosk/message_handlers/kiosk_message_handler.h"
+#include "kiosk/navigation/navigation_guard.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/browser_creation.h"
@@ -41,6 +42,7 @@ void BrowserApp::OnBeforeCommandLineProcessing(
 
 void BrowserApp::OnContextInitialized() {
   DeclareServedOrigins();
+  CheckStartURLAgainstPolicy();
   const std::string startup_url =
       std::string(shared::kTestOrigin) + "bootstrap.html";
   LOG(INFO) << "Load startup url: " << startup_url;

@@ -10,6 +10,7 @@
 #include "kiosk/lockdown/screenshot_shield.h"
 #include "kiosk/message_handlers/kiosk_message_handler.h"
 #include "kiosk/message_handlers/message_handler_set.h"
+#include "kiosk/navigation/navigation_guard.h"
 #include "kiosk/resource_routing.h"
 #include "shared/app_constants.h"
 #include "shared/client_util.h"
@@ -137,6 +138,11 @@ void Client::GetViewRect(engine::RefPtr<engine::Browser> browser,
 
 void Client::OnPaint(engine::RefPtr<engine::Browser> browser,
                      const void* buffer, int width, int height) {}
+
+bool Client::OnBeforeNavigationRequest(engine::RefPtr<engine::Browser> browser,
+                                       const std::string& url) {
+  return !is_testmonitor_ && !MayNavigateTo(url);
+}
 
 bool Client::OnBeforeBrowse(engine::RefPtr<engine::Browser> browser,
                             engine::RefPtr<engine::Frame> frame,

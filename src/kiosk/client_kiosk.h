@@ -80,6 +80,10 @@ class Client : public engine::Client,
                int width, int height) override;
 
   // engine::RequestHandler
+  // The main browser's frames go only where the administrator's navigation
+  // policy lets them.
+  bool OnBeforeNavigationRequest(engine::RefPtr<engine::Browser> browser,
+                                 const std::string& url) override;
   bool OnBeforeBrowse(engine::RefPtr<engine::Browser> browser,
                       engine::RefPtr<engine::Frame> frame,
                       engine::RefPtr<engine::Request> request,

@@ -103,6 +103,7 @@ void WebKitBrowser::ConnectSignals() {
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleNotify), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
   g_signal_connect(view_, "close", G_CALLBACK(OnClose), this);
   g_signal_connect(view_, "web-process-terminated",
@@ -331,6 +332,31 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
   }
 }
 
+gboolean WebKitBrowser::OnDecidePolicy(WebKitWebView*,
+                                       WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type,
+                                       gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
+  // Navigations of any frame (WebKit asks again for each redirect) and
+  // pop-ups, before a request leaves; responses are not asked about here.
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitBrowser* self = Self(data);
+  RequestHandler* handler = self->client_->GetRequestHandler();
+  if (!handler) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri =
+      webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (!handler->OnBeforeNavigationRequest(self, uri ? uri : "")) return FALSE;
+  self->refused_navigation_url_ = uri ? uri : "";
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
 gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
                                      const gchar* uri, GError* error,
                                      gpointer data) {
@@ -343,6 +369,15 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
   if (self->IsAwaitingSubstitute(url) ||
       (url.empty() && view_uri && self->IsAwaitingSubstitute(view_uri))) {
     return TRUE;  // our own cancel: the substitute is on its way
+  }
+  // A redirect the client refused ends the load that led to it; the page
+  // stays as it was, which is no load error.
+  if (!self->refused_navigation_url_.empty() &&
+      url == std::exchange(self->refused_navigation_url_, "") &&
+      g_error_matches(
+          error, WEBKIT_POLICY_ERROR,
+          WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    return TRUE;
   }
   std::string text = error ? error->message : "";
   if (self->pending_url_ == url) self->pending_url_.clear();

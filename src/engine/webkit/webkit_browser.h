@@ -74,6 +74,8 @@ class WebKitBrowser : public Browser {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
                                const gchar* uri, GError* error, gpointer self);
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
                                 GdkEvent*, WebKitHitTestResult*, gpointer self);
   static gboolean OnKeyEvent(GtkWidget*, GdkEventKey* event, gpointer self);
@@ -113,6 +115,8 @@ class WebKitBrowser : public Browser {
   uint64_t loads_asked_ = 0;
   // The program's own document last asked for, until the view shows it.
   std::string pending_url_;
+  // The last navigation the client refused, until its load has ended.
+  std::string refused_navigation_url_;
 };
 
 }  // namespace webkit

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,10 @@ constexpr char kDefaultConfigDirectory[] = "/etc/xdg";
 
 static_assert(sizeof(kChallengeKeyHex) == 65,
               "the challenge key is 64 hexadecimal digits");
+
+// Stands for an AllowedURLs list that could not be read: no URL pattern
+// has white space in it.
+constexpr char kUnreadableEntry[] = "unreadable list";
 
 struct KeyFileFree {
   void operator()(GKeyFile* key_file) const { g_key_file_free(key_file); }
@@ -44,6 +49,28 @@ std::optional<std::string> ReadValue(GKeyFile* key_file, const char* section,
   return text;
 }
 
+// A list key's entries, or none when it is missing. `malformed` as for
+// ReadValue.
+std::vector<std::string> ReadList(GKeyFile* key_file, const char* section,
+                                  const char* key, bool* malformed) {
+  GError* error = nullptr;
+  gsize length = 0;
+  gchar** values =
+      g_key_file_get_string_list(key_file, section, key, &length, &error);
+  std::vector<std::string> list;
+  if (error) {
+    *malformed = !g_error_matches(error, G_KEY_FILE_ERROR,
+                                  G_KEY_FILE_ERROR_GROUP_NOT_FOUND) &&
+                 !g_error_matches(error, G_KEY_FILE_ERROR,
+                                  G_KEY_FILE_ERROR_KEY_NOT_FOUND);
+    g_error_free(error);
+    return list;
+  }
+  list.assign(values, values + length);
+  g_strfreev(values);
+  return list;
+}
+
 bool IsWebURL(const std::string& text) {
   // GLib's parser lets spaces and control characters through.
   for (unsigned char c : text) {
@@ -57,6 +84,21 @@ void LogBadValue(const std::string& file_name, const char* section,
                  const char* consequence) {
   LOG(ERROR) << "Administrator settings " << file_name << ": [" << section
              << "] " << key << " is not " << requirement << "; " << consequence;
+}
+
+// A "true" or "false" key into `flag`, which keeps its value when the key
+// is missing or says anything else (logged with `consequence`).
+void ReadFlag(GKeyFile* key_file, const std::string& file_name,
+              const char* section, const char* key, const char* consequence,
+              bool* flag) {
+  bool malformed = false;
+  std::optional<std::string> text =
+      ReadValue(key_file, section, key, &malformed);
+  if (text && (*text == "true" || *text == "false")) {
+    *flag = *text == "true";
+  } else if (text || malformed) {
+    LogBadValue(file_name, section, key, "true or false", consequence);
+  }
 }
 
 // The settings for a file that exists but says nothing usable: the
@@ -75,7 +117,9 @@ AdminSettings UnusableFile(const std::string& file_name,
 
 AdminSettings::AdminSettings()
     : start_url(std::string(kTestDeliveryOrigin) + "/student"),
-      challenge_key(ParseChallengeKey(kChallengeKeyHex)) {}
+      challenge_key(ParseChallengeKey(kChallengeKeyHex)),
+      prohibited_programs(std::begin(kDefaultProhibitedPrograms),
+                          std::end(kDefaultProhibitedPrograms)) {}
 
 std::vector<std::string> SystemConfigDirectories(const char* xdg_config_dirs) {
   std::vector<std::string> directories;
@@ -103,6 +147,7 @@ AdminSettings ParseAdminSettings(const std::string& text,
   }
 
   AdminSettings settings;
+  settings.file_name = file_name;
   bool malformed = false;
   std::optional<std::string> start_url =
       ReadValue(key_file.get(), "Kiosk", "StartURL", &malformed);
@@ -113,14 +158,44 @@ AdminSettings ParseAdminSettings(const std::string& text,
                 "the built-in start page applies");
   }
 
+  ReadFlag(key_file.get(), file_name, "Kiosk", "HardwareAcceleration",
+           "hardware acceleration stays off", &settings.hardware_acceleration);
+  ReadFlag(key_file.get(), file_name, "Lockdown", "RefuseVirtualMachine",
+           "virtual machines are not refused",
+           &settings.refuse_virtual_machine);
+  ReadFlag(key_file.get(), file_name, "Lockdown", "RefuseRemoteSession",
+           "remote sessions are not refused", &settings.refuse_remote_session);
+
   malformed = false;
-  std::optional<std::string> acceleration =
-      ReadValue(key_file.get(), "Kiosk", "HardwareAcceleration", &malformed);
-  if (acceleration && (*acceleration == "true" || *acceleration == "false")) {
-    settings.hardware_acceleration = *acceleration == "true";
-  } else if (acceleration || malformed) {
-    LogBadValue(file_name, "Kiosk", "HardwareAcceleration", "true or false",
-                "hardware acceleration stays off");
+  std::vector<std::string> prohibited =
+      ReadList(key_file.get(), "Lockdown", "ProhibitedPrograms", &malformed);
+  if (malformed) {
+    LogBadValue(file_name, "Lockdown", "ProhibitedPrograms",
+                "a list of program names", "the built-in list applies");
+  } else if (g_key_file_has_key(key_file.get(), "Lockdown",
+                                "ProhibitedPrograms", nullptr)) {
+    settings.prohibited_programs.clear();
+    for (std::string& name : prohibited) {
+      std::string trimmed = g_strstrip(name.data());
+      if (!trimmed.empty()) settings.prohibited_programs.push_back(trimmed);
+    }
+  }
+
+  malformed = false;
+  settings.allowed_urls =
+      ReadList(key_file.get(), "Navigation", "AllowedURLs", &malformed);
+  if (malformed) {
+    LogBadValue(file_name, "Navigation", "AllowedURLs",
+                "a list of URL patterns",
+                "nothing but the kiosk's own pages may be loaded");
+    settings.allowed_urls = {kUnreadableEntry};
+  }
+  malformed = false;
+  settings.blocked_urls =
+      ReadList(key_file.get(), "Navigation", "BlockedURLs", &malformed);
+  if (malformed) {
+    LogBadValue(file_name, "Navigation", "BlockedURLs",
+                "a list of URL patterns", "no URL is blocked by it");
   }
 
   malformed = false;

@@ -30,6 +30,23 @@ struct AdminSettings {
   // Off by default: software compositing costs the web process much less
   // memory, and test pages are mostly text and forms.
   bool hardware_acceleration = false;
+  // [Navigation] AllowedURLs and BlockedURLs: URL patterns as the file
+  // lists them (";"-separated), for the navigation policy to parse. A list
+  // that cannot be read is logged; an unreadable AllowedURLs stands as one
+  // malformed entry, so that the policy allows nothing rather than all.
+  std::vector<std::string> allowed_urls;
+  std::vector<std::string> blocked_urls;
+  // [Lockdown] ProhibitedPrograms: names of programs that may not run
+  // during the test; kDefaultProhibitedPrograms when the key is absent,
+  // none when its value is empty.
+  std::vector<std::string> prohibited_programs;
+  // [Lockdown] RefuseVirtualMachine and RefuseRemoteSession: whether the
+  // kiosk refuses to lock down and load the test in a virtual machine, or
+  // over a remote session.
+  bool refuse_virtual_machine = false;
+  bool refuse_remote_session = false;
+  // The file the settings were read from; empty for the build's own.
+  std::string file_name;
 };
 
 // The system configuration directories, in order: the absolute entries of

@@ -15,6 +15,11 @@ class AssessmentSession {
   virtual void begin() = 0;
   virtual void end() = 0;
   virtual bool isActive() = 0;
+
+  // Whether the desktop's shortcuts reach the kiosk instead of the desktop:
+  // kUnknown where the desktop does not say (GTK 3 on Wayland).
+  enum class KeyboardLock { kHeld, kNotHeld, kUnknown };
+  virtual KeyboardLock keyboardLock() = 0;
 };
 
 }  // namespace kiosk

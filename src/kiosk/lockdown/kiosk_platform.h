@@ -34,6 +34,9 @@ class KioskPlatform {
   // Starts watching the session's screen lock for the rest of the process.
   virtual void InstallScreenLockMonitor() = 0;
 
+  // Which of the programs named `names` run now (FindRunningPrograms).
+  virtual std::vector<std::string> FindRunningPrograms(
+      const std::vector<std::string>& names) = 0;
   // Whether this desktop offers what an assessment session needs.
   virtual bool IsAssessmentSessionAvailable() = 0;
   // A session for the kiosk's top-level `window` that lets the

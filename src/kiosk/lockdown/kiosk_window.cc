@@ -1,5 +1,6 @@
 #include "kiosk/lockdown/kiosk_window.h"
 
+#include "engine/browser_host.h"
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "kiosk/browsers/browser_registry.h"
@@ -7,7 +8,10 @@
 #include "kiosk/lockdown/kiosk_monitors.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window_control.h"
+#include "kiosk/lockdown/machine_refusal.h"
 #include "kiosk/lockdown/permission_manager.h"
+#include "kiosk/lockdown/permission_sheet.h"
+#include "kiosk/lockdown/program_check.h"
 #include "kiosk/lockdown/screenshot_remover.h"
 #include "shared/bundle_paths.h"
 
@@ -16,6 +20,8 @@ namespace kiosk {
 AssessmentSession* session = nullptr;
 
 namespace {
+
+bool g_full_screen = false;
 
 // The number in the assessment-mode log lines: the major version of GTK,
 // whose seat grab and session inhibitions make up the session here.
@@ -35,6 +41,7 @@ void SetUpKiosk() {
     monitors = new KioskMonitors(platform.GetDisplayMonitors(),
                                  platform.GetWindowControl(), window);
   }
+  g_full_screen = window != nullptr;
   platform.InstallScreenLockMonitor();
   if (platform.IsAssessmentSessionAvailable()) {
     LOG(INFO) << "enter AAC mode: " << kAssessmentModeVersion;
@@ -45,6 +52,24 @@ void SetUpKiosk() {
     LOG(INFO) << "skip AAC mode";
   }
   StartScreenshotRemover(shared::GetBundleDir());
+  const std::vector<std::string>& prohibited =
+      GetAdminSettings().prohibited_programs;
+  if (!prohibited.empty()) ProgramCheck::WatchDuringLockdown(prohibited);
+}
+
+constexpr int kRefusalExitCode = 1;
+
+// A refused machine: the reason, and "Exit Lumora" only.
+void ShowMachineRefusal(engine::RefPtr<engine::Browser> browser,
+                        const std::string& reason) {
+  PermissionSheetContent content;
+  content.message_text = "Lumora";
+  content.informative_text = reason;
+  content.buttons = {{kRefusalExitCode, "Exit Lumora", true}};
+  GetKioskPlatform().GetPermissionSheet().Show(
+      WindowOf(browser), content, [browser](int) {
+        if (browser) browser->GetHost()->TryCloseBrowser();
+      });
 }
 
 }  // namespace
@@ -53,7 +78,15 @@ void InitializePlatform(const engine::MainArgs& main_args) {}
 
 void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {
   ENGINE_REQUIRE_UI_THREAD();
-  PermissionManager::CheckPermissions(browser, SetUpKiosk);
+  const std::string& refusal = GetMachineRefusal();
+  if (!refusal.empty()) {
+    ShowMachineRefusal(browser, refusal);
+    return;
+  }
+  PermissionManager::CheckPermissions(browser, [browser] {
+    ProgramCheck::BeforeLockdown(
+        browser, GetAdminSettings().prohibited_programs, SetUpKiosk);
+  });
 }
 
 void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
@@ -64,12 +97,33 @@ void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
   if (engine::WindowHandle window = WindowOf(GetMainBrowser())) {
     platform.GetWindowControl().ExitFullScreen(window);
   }
+  g_full_screen = false;
   if (platform.IsAssessmentSessionAvailable()) {
     LOG(INFO) << "quit AAC mode: " << kAssessmentModeVersion;
     if (session) session->end();
   } else {
     LOG(INFO) << "skip AAC mode";
   }
+}
+
+LockdownState GetLockdownState() {
+  ENGINE_REQUIRE_UI_THREAD();
+  LockdownState state;
+  state.full_screen = g_full_screen;
+  state.keyboard = "not held";
+  if (session) {
+    switch (session->keyboardLock()) {
+      case AssessmentSession::KeyboardLock::kHeld:
+        state.keyboard = "held";
+        break;
+      case AssessmentSession::KeyboardLock::kNotHeld:
+        break;
+      case AssessmentSession::KeyboardLock::kUnknown:
+        state.keyboard = "unknown";
+        break;
+    }
+  }
+  return state;
 }
 
 void SetAccessibilityModeTesting(engine::RefPtr<engine::Browser> browser,

@@ -1,6 +1,8 @@
 #ifndef KIOSK_LOCKDOWN_KIOSK_WINDOW_H_
 #define KIOSK_LOCKDOWN_KIOSK_WINDOW_H_
 
+#include <string>
+
 #include "engine/browser.h"
 #include "engine/main_args.h"
 #include "engine/ref_counted.h"
@@ -24,6 +26,15 @@ void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser);
 // Undoes the lockdown on the registered main browser's window; `browser` is
 // not used. UI thread.
 void UninitializePlatform(engine::RefPtr<engine::Browser> browser);
+
+// The lockdown as the kiosk sees it now: whether the main window went full
+// screen, and its keyboard lock ("held", "not held" or "unknown"). UI
+// thread.
+struct LockdownState {
+  bool full_screen = false;
+  std::string keyboard;
+};
+LockdownState GetLockdownState();
 
 // A test page's switch for the operating system's accessibility test mode;
 // it has nothing to switch on this platform. UI thread.

@@ -34,6 +34,9 @@ class PermissionSheet {
   virtual void Show(engine::WindowHandle window,
                     const PermissionSheetContent& content,
                     std::function<void(int code)> on_response) = 0;
+  // Closes the sheet that Show opened last, if it is still open, as if its
+  // button `code` were pressed: its `on_response` runs with `code`.
+  virtual void Answer(int code) = 0;
 };
 
 }  // namespace kiosk

@@ -1,8 +1,8 @@
 #include "kiosk/lockdown/screenshot_shield.h"
 
 #include "engine/thread.h"
-#include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window_control.h"
+#include "kiosk/lockdown/page_covers.h"
 
 namespace kiosk {
 namespace {
@@ -26,17 +26,14 @@ bool HandlePreKeyEvent(engine::RefPtr<engine::Browser> browser,
   ENGINE_REQUIRE_UI_THREAD();
   engine::WindowHandle window = WindowOf(browser);
   if (!window) return false;  // a windowless page shows nothing to cover
-  KioskWindowControl& control = GetKioskPlatform().GetWindowControl();
   const bool screenshot_key =
       HoldsScreenshotModifiers(event) || IsPrintKey(event);
   // Print's own release keeps the cover: a screenshot tool may act on it.
-  if (event.type == engine::KEYEVENT_KEYUP && !screenshot_key &&
-      control.CountPageLayers(window) >= 2) {
-    control.KeepOnlyPage(window);
+  if (event.type == engine::KEYEVENT_KEYUP && !screenshot_key) {
+    SetPageCovered(window, CoverReason::kScreenshotChord, false);
   }
-  if (event.type == engine::KEYEVENT_RAWKEYDOWN && screenshot_key &&
-      control.CountPageLayers(window) == 1) {
-    control.AddPageCover(window);
+  if (event.type == engine::KEYEVENT_RAWKEYDOWN && screenshot_key) {
+    SetPageCovered(window, CoverReason::kScreenshotChord, true);
   }
   return false;
 }

@@ -15,6 +15,8 @@
 #include "kiosk/lifecycle/relaunch.h"
 #include "kiosk/lockdown/clipboard.h"
 #include "kiosk/lockdown/kiosk_window.h"
+#include "kiosk/lockdown/machine_refusal.h"
+#include "kiosk/message_handlers/environment_report.h"
 #include "kiosk/outbound_requests/test_monitor_request_handler.h"
 #include "kiosk/system/system_info.h"
 
@@ -85,7 +87,7 @@ KioskMessageHandler::KioskMessageHandler()
                           "kiosk.testMonitor", "kiosk.logTestMonitorEvent",
                           "kiosk.loggedTestMonitorEvent", "kiosk.restart",
                           "kiosk.clearcache", "kiosk.networkInfo", "kiosk.ps",
-                          "kiosk.isKioskEnabled"}) {}
+                          "kiosk.isKioskEnabled", "kiosk.environment"}) {}
 
 bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
                                   engine::RefPtr<engine::Frame> frame,
@@ -99,7 +101,10 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
     return true;
   }
   if (name == "kiosk.home") {
-    browser->GetMainFrame()->LoadURL(GetStartupURL());
+    // A refused machine keeps its refusal sheet and never loads the test.
+    if (GetMachineRefusal().empty()) {
+      browser->GetMainFrame()->LoadURL(GetStartupURL());
+    }
     return true;
   }
   if (name == "kiosk.clearClipboard") {
@@ -157,6 +162,10 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
     }
     CloseRequestingBrowser(browser);
     callback->Success("true");
+    return true;
+  }
+  if (name == "kiosk.environment") {
+    ReplyEnvironment(callback);
     return true;
   }
   if (name == "kiosk.networkInfo") {

@@ -44,6 +44,11 @@ class ShellPlatformLinux : public ShellPlatform {
   }
 
   void CreateApplication() override {
+    // The Wayland app id and the X11 class are what the desktop matches
+    // against its desktop files; GNOME keeps a permission (the shortcut
+    // lock's, for one) only for an app it knows by its desktop file.
+    g_set_prgname(kApplicationId);
+    gdk_set_program_class(kApplicationId);
     application_ =
         gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(application_, "activate", G_CALLBACK(OnActivate), this);

@@ -1,5 +1,6 @@
 #include "support/fake_kiosk_platform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace test_support {
@@ -19,6 +20,9 @@ class FakeSession : public kiosk::AssessmentSession {
     active_ = false;
   }
   bool isActive() override { return active_; }
+  KeyboardLock keyboardLock() override {
+    return active_ ? KeyboardLock::kHeld : KeyboardLock::kNotHeld;
+  }
 
  private:
   std::vector<std::string>* calls_;
@@ -123,6 +127,22 @@ void FakeKioskPlatform::Show(engine::WindowHandle window,
                              std::function<void(int code)> on_response) {
   calls.push_back("ShowSheet");
   sheets.push_back({window, content, std::move(on_response)});
+}
+
+std::vector<std::string> FakeKioskPlatform::FindRunningPrograms(
+    const std::vector<std::string>& names) {
+  std::vector<std::string> found;
+  for (const std::string& program : running_programs) {
+    if (std::find(names.begin(), names.end(), program) != names.end()) {
+      found.push_back(program);
+    }
+  }
+  return found;
+}
+
+void FakeKioskPlatform::Answer(int code) {
+  calls.push_back("AnswerSheet");
+  Press(code);
 }
 
 void FakeKioskPlatform::OpenPrivacySettings() {

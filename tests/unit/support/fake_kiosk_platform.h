@@ -60,6 +60,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   // screen on.
   std::set<int> monitor_covers;
   int full_screen_monitor = kiosk::kNoMonitor;
+  // The programs that run, as FindRunningPrograms sees them.
+  std::vector<std::string> running_programs;
 
   // KioskPlatform
   kiosk::KioskWindowControl& GetWindowControl() override { return *this; }
@@ -69,6 +71,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   kiosk::PermissionSheet& GetPermissionSheet() override { return *this; }
   kiosk::PermissionRepairs& GetPermissionRepairs() override { return *this; }
   void InstallScreenLockMonitor() override;
+  std::vector<std::string> FindRunningPrograms(
+      const std::vector<std::string>& names) override;
   bool IsAssessmentSessionAvailable() override { return session_available; }
   std::unique_ptr<kiosk::AssessmentSession> CreateAssessmentSession(
       engine::WindowHandle window,
@@ -98,6 +102,7 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   void Show(engine::WindowHandle window,
             const kiosk::PermissionSheetContent& content,
             std::function<void(int code)> on_response) override;
+  void Answer(int code) override;
   // PermissionRepairs
   void OpenPrivacySettings() override;
   void OpenDesktopFolderParent() override;

@@ -151,6 +151,17 @@ bool LinuxAssessmentSession::isActive() {
   return active_;
 }
 
+AssessmentSession::KeyboardLock LinuxAssessmentSession::keyboardLock() {
+  ENGINE_REQUIRE_UI_THREAD();
+  // GTK asks a Wayland compositor to inhibit its shortcuts and never tells
+  // whether it did.
+  if (active_ && GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default())) {
+    return KeyboardLock::kUnknown;
+  }
+  return active_ && keyboard_grabbed_ ? KeyboardLock::kHeld
+                                      : KeyboardLock::kNotHeld;
+}
+
 void LinuxAssessmentSession::GrabKeyboard() {
   GrabKeyboardFor(gtk_widget_get_window(GTK_WIDGET(window_)));
 }
@@ -165,6 +176,7 @@ void LinuxAssessmentSession::GrabKeyboardFor(GdkWindow* gdk_window) {
   GdkGrabStatus status =
       gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_KEYBOARD, TRUE,
                     nullptr, nullptr, nullptr, nullptr);
+  keyboard_grabbed_ = status == GDK_GRAB_SUCCESS;
   if (status == GDK_GRAB_NOT_VIEWABLE) {
     // GDK counts a window as shown before the window manager has mapped it.
     VLOG(1) << "The window is not on the screen yet; the keyboard grab "

@@ -24,6 +24,7 @@ class LinuxAssessmentSession : public AssessmentSession {
   void begin() override;
   void end() override;
   bool isActive() override;
+  KeyboardLock keyboardLock() override;
 
  private:
   // Takes the keyboard for the kiosk window, or leaves it to the window's
@@ -65,6 +66,8 @@ class LinuxAssessmentSession : public AssessmentSession {
   // Weak: null once the window is destroyed.
   GtkWindow* window_ = nullptr;
   bool active_ = false;
+  // The outcome of the last keyboard grab, or of its breaking.
+  bool keyboard_grabbed_ = false;
   // Handlers on `window_` while active.
   std::vector<gulong> handlers_;
   // Holds a reference while `inhibit_cookie_` is set.

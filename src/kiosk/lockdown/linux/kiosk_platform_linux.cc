@@ -8,6 +8,7 @@
 #include "kiosk/lockdown/linux/permission_repairs_linux.h"
 #include "kiosk/lockdown/linux/permission_sheet_linux.h"
 #include "kiosk/lockdown/linux/screen_lock_monitor_linux.h"
+#include "kiosk/system/running_programs.h"
 
 namespace kiosk {
 namespace {
@@ -26,6 +27,11 @@ class LinuxKioskPlatform : public KioskPlatform {
     if (!screen_lock_monitor_) {
       screen_lock_monitor_ = std::make_unique<LinuxScreenLockMonitor>();
     }
+  }
+
+  std::vector<std::string> FindRunningPrograms(
+      const std::vector<std::string>& names) override {
+    return kiosk::FindRunningPrograms(names);
   }
 
   bool IsAssessmentSessionAvailable() override {

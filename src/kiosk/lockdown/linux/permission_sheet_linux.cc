@@ -120,6 +120,18 @@ void LinuxPermissionSheet::Show(engine::WindowHandle window,
   // Not gtk_dialog_run(): its nested loop would keep the kiosk from quitting.
   gtk_widget_show(dialog);
   LogShownSheet(dialog, buttons);
+  if (shown_) {
+    g_object_remove_weak_pointer(G_OBJECT(shown_),
+                                 reinterpret_cast<gpointer*>(&shown_));
+  }
+  shown_ = dialog;
+  g_object_add_weak_pointer(G_OBJECT(shown_),
+                            reinterpret_cast<gpointer*>(&shown_));
+}
+
+void LinuxPermissionSheet::Answer(int code) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (shown_) gtk_dialog_response(GTK_DIALOG(shown_), code);
 }
 
 }  // namespace kiosk

@@ -1,6 +1,8 @@
 #ifndef KIOSK_LOCKDOWN_LINUX_PERMISSION_SHEET_LINUX_H_
 #define KIOSK_LOCKDOWN_LINUX_PERMISSION_SHEET_LINUX_H_
 
+#include <gtk/gtk.h>
+
 #include "kiosk/lockdown/permission_sheet.h"
 
 namespace kiosk {
@@ -13,6 +15,11 @@ class LinuxPermissionSheet : public PermissionSheet {
  public:
   void Show(engine::WindowHandle window, const PermissionSheetContent& content,
             std::function<void(int code)> on_response) override;
+  void Answer(int code) override;
+
+ private:
+  // The dialog Show opened last; cleared by GTK when it is destroyed.
+  GtkWidget* shown_ = nullptr;
 };
 
 }  // namespace kiosk

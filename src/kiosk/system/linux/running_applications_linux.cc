@@ -1,20 +1,13 @@
 #include "kiosk/system/linux/running_applications_linux.h"
 
-#include <limits.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <system_error>
+
+#include "kiosk/system/linux/proc_files_linux.h"
 
 namespace kiosk {
 namespace {
-
-constexpr char kDeletedSuffix[] = " (deleted)";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -23,36 +16,6 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 bool EndsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() &&
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool ReadFile(const std::string& path, std::string* content) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  if (file.bad()) return false;
-  *content = buffer.str();
-  return true;
-}
-
-// The process ids among the entries of `proc_root`, in increasing order.
-std::vector<long> ListProcessIds(const std::string& proc_root) {
-  std::vector<long> pids;
-  // Without exceptions: the list ends at the first error.
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(proc_root, error), end;
-       !error && entry != end; entry.increment(error)) {
-    std::string name = entry->path().filename().string();
-    // Process ids fit in nine digits (the kernel's limit is 2^22).
-    if (name.empty() || name.size() > 9 ||
-        !std::all_of(name.begin(), name.end(),
-                     [](char c) { return c >= '0' && c <= '9'; })) {
-      continue;
-    }
-    pids.push_back(std::strtol(name.c_str(), nullptr, 10));
-  }
-  std::sort(pids.begin(), pids.end());
-  return pids;
 }
 
 // Whether the "Uid:" line of a status file starts with the real user id
@@ -124,30 +87,21 @@ std::vector<RunningApplication> ReadRunningApplications(
   for (long pid : ListProcessIds(proc_root)) {
     std::string dir = proc_root + "/" + std::to_string(pid) + "/";
     std::string status;
-    if (!ReadFile(dir + "status", &status) || !IsRealUser(status, uid)) {
+    if (!ReadProcFile(dir + "status", &status) || !IsRealUser(status, uid)) {
       continue;
     }
-    char target[PATH_MAX];
-    ssize_t length = readlink((dir + "exe").c_str(), target, sizeof(target));
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof(target)) {
-      continue;
-    }
-    std::string executable(target, static_cast<size_t>(length));
-    // An executable replaced since the start (an update) is still the
-    // process's program.
-    if (EndsWith(executable, kDeletedSuffix)) {
-      executable.resize(executable.size() - (sizeof(kDeletedSuffix) - 1));
-    }
+    const std::string executable = ReadExecutablePath(dir + "exe");
+    if (executable.empty()) continue;
 
     RunningApplication application;
     std::string cgroup;
-    if (ReadFile(dir + "cgroup", &cgroup)) {
+    if (ReadProcFile(dir + "cgroup", &cgroup)) {
       application.id = ApplicationIdFromCgroup(cgroup);
     }
     if (application.id.empty()) {
       application.id = executable.substr(executable.rfind('/') + 1);
     }
-    if (ReadFile(dir + "comm", &application.display_name) &&
+    if (ReadProcFile(dir + "comm", &application.display_name) &&
         EndsWith(application.display_name, "\n")) {
       application.display_name.pop_back();
     }

@@ -181,6 +181,79 @@ TEST(AdminSettingsHardwareAccelerationTest, OnlyTrueTurnsItOn) {
   }
 }
 
+TEST(AdminSettingsNavigationTest, ListsAreReadAsTheFileHasThem) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> allowed;
+    std::vector<std::string> blocked;
+    bool error;
+  };
+  const Case cases[] = {
+      {"[Kiosk]\n", {}, {}, false},
+      {"[Navigation]\nAllowedURLs=a.example;b.example/x\n",
+       {"a.example", "b.example/x"},
+       {},
+       false},
+      {"[Navigation]\nBlockedURLs=*;\n", {}, {"*"}, false},
+      // A value that is not UTF-8 cannot be read: the allowed list then
+      // allows nothing rather than everything.
+      {"[Navigation]\nAllowedURLs=a.example;\xff\n",
+       {"unreadable list"},
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test_support::LogCapture log;
+    const AdminSettings settings = ParseAdminSettings(c.text, kFile);
+    EXPECT_EQ(c.allowed, settings.allowed_urls);
+    EXPECT_EQ(c.blocked, settings.blocked_urls);
+    EXPECT_EQ(kFile, settings.file_name);
+    EXPECT_EQ(c.error, HasErrorFor(log, ": [Navigation] AllowedURLs is not"));
+  }
+}
+
+TEST(AdminSettingsLockdownTest, ProhibitedProgramsAndRefusals) {
+  const std::vector<std::string> built_in(
+      std::begin(kDefaultProhibitedPrograms),
+      std::end(kDefaultProhibitedPrograms));
+  struct Case {
+    const char* text;
+    std::vector<std::string> prohibited;
+    bool refuse_virtual_machine;
+    bool refuse_remote_session;
+    const char* error;  // the key an error names, or null
+  };
+  const Case cases[] = {
+      {"[Kiosk]\n", built_in, false, false, nullptr},
+      {"[Lockdown]\nProhibitedPrograms=\n", {}, false, false, nullptr},
+      {"[Lockdown]\nProhibitedPrograms= obs ; ;my-recorder\n",
+       {"obs", "my-recorder"},
+       false,
+       false,
+       nullptr},
+      {"[Lockdown]\nProhibitedPrograms=\xff\n", built_in, false, false,
+       "ProhibitedPrograms"},
+      {"[Lockdown]\nRefuseVirtualMachine=true\nRefuseRemoteSession=false\n",
+       built_in, true, false, nullptr},
+      {"[Lockdown]\nRefuseRemoteSession=true\n", built_in, false, true,
+       nullptr},
+      {"[Lockdown]\nRefuseVirtualMachine=yes\n", built_in, false, false,
+       "RefuseVirtualMachine"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test_support::LogCapture log;
+    const AdminSettings settings = ParseAdminSettings(c.text, kFile);
+    EXPECT_EQ(c.prohibited, settings.prohibited_programs);
+    EXPECT_EQ(c.refuse_virtual_machine, settings.refuse_virtual_machine);
+    EXPECT_EQ(c.refuse_remote_session, settings.refuse_remote_session);
+    EXPECT_EQ(c.error != nullptr,
+              HasErrorFor(log, std::string(": [Lockdown] ") +
+                                   (c.error ? c.error : "") + " is not"));
+  }
+}
+
 TEST(SystemConfigDirectoriesTest, AbsoluteEntriesElseEtcXdg) {
   struct Case {
     const char* variable;

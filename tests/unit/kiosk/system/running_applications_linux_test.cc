@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "proc_tree_fixture.h"
+
 namespace kiosk {
 namespace {
 
@@ -30,42 +32,6 @@ Listed Summary(const std::vector<RunningApplication>& applications) {
 constexpr char kTerminalScope[] =
     "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
     "app-gnome-org.gnome.Terminal-4242.scope\n";
-
-// A process file system that the test fills with processes.
-class ProcTreeTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/lumora-proc-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  // A process of user `real_uid` (and `effective_uid`) running
-  // `executable` ("" for none), named `comm`, in `cgroup`.
-  void AddProcess(const std::string& pid, int real_uid, int effective_uid,
-                  const std::string& executable, const std::string& comm,
-                  const std::string& cgroup = "0::/\n") {
-    fs::path dir = fs::path(root_) / pid;
-    fs::create_directories(dir);
-    Write(dir / "status", "Name:\t" + comm + "\nUmask:\t0022\nState:\tS\n" +
-                              "Uid:\t" + std::to_string(real_uid) + "\t" +
-                              std::to_string(effective_uid) + "\t" +
-                              std::to_string(effective_uid) + "\t" +
-                              std::to_string(effective_uid) +
-                              "\nGid:\t1000\t1000\t1000\t1000\n");
-    Write(dir / "comm", comm + "\n");
-    Write(dir / "cgroup", cgroup);
-    // Read as a link only: its target need not exist.
-    if (!executable.empty()) fs::create_symlink(executable, dir / "exe");
-  }
-
-  static void Write(const fs::path& path, const std::string& content) {
-    std::ofstream(path) << content;
-  }
-
-  std::string root_;
-};
 
 TEST_F(ProcTreeTest, ApplicationsOfTheUserWithAnExecutableByProcessId) {
   AddProcess("1", 0, 0, "/usr/lib/systemd/systemd", "systemd");

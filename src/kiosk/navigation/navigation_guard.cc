@@ -1,0 +1,64 @@
+#include "kiosk/navigation/navigation_guard.h"
+
+#include "engine/logging.h"
+#include "engine/thread.h"
+#include "engine/url.h"
+#include "kiosk/config/kiosk_config.h"
+#include "kiosk/navigation/navigation_policy.h"
+#include "shared/app_constants.h"
+
+namespace kiosk {
+namespace {
+
+constexpr char kTestMonitorPage[] = "http://testmonitor/";
+
+const NavigationPolicy& Policy() {
+  static const NavigationPolicy* policy = [] {
+    const AdminSettings& settings = GetAdminSettings();
+    URLPatternList allowed{settings.file_name, "Navigation", "AllowedURLs",
+                           settings.allowed_urls};
+    URLPatternList blocked{settings.file_name, "Navigation", "BlockedURLs",
+                           settings.blocked_urls};
+    return new NavigationPolicy(allowed, blocked);
+  }();
+  return *policy;
+}
+
+bool IsKioskOwnPage(const engine::URLParts& url) {
+  // about: documents (about:blank frames) are made in the page and request
+  // nothing.
+  return url.scheme == "about" || url.origin == shared::kTestOrigin ||
+         url.origin == kTestMonitorPage;
+}
+
+}  // namespace
+
+bool MayNavigateTo(const std::string& url) {
+  ENGINE_REQUIRE_UI_THREAD();
+  engine::URLParts parts;
+  if (engine::ParseURL(url, &parts) && IsKioskOwnPage(parts)) return true;
+  if (Policy().IsAllowed(url)) return true;
+  LOG(WARNING) << "Navigation refused by policy: " << URLForLog(url);
+  return false;
+}
+
+void CheckStartURLAgainstPolicy() {
+  ENGINE_REQUIRE_UI_THREAD();
+  const std::string& start_url = GetAdminSettings().start_url;
+  if (!Policy().IsAllowed(start_url)) {
+    LOG(ERROR) << "The start page " << URLForLog(start_url)
+               << " is refused by the navigation policy";
+  }
+}
+
+std::string URLForLog(const std::string& url) {
+  engine::URLParts parts;
+  if (!engine::ParseURL(url, &parts)) return "(not a URL)";
+  std::string text = parts.scheme + ":";
+  if (!parts.host.empty()) {
+    text += "//" + parts.host + (parts.port.empty() ? "" : ":" + parts.port);
+  }
+  return text + parts.path;
+}
+
+}  // namespace kiosk
