@@ -42,8 +42,8 @@ TEST_F(ProgramCheckTest, TheSheetNamesThemAndGoesOnceTheyEnd) {
   ASSERT_EQ(2u, content.buttons.size());
   EXPECT_EQ("Check again", content.buttons[0].title);
   EXPECT_EQ("Exit Lumora", content.buttons[1].title);
-  EXPECT_TRUE(log_.HasLineStartingWith(
-      "Programs that must be closed: x11vnc, obs"));
+  EXPECT_TRUE(
+      log_.HasLineStartingWith("Programs that must be closed: x11vnc, obs"));
 
   // "Check again" while one still runs: a new sheet that names it.
   platform_.running_programs = {"obs"};
