@@ -200,7 +200,8 @@ void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
                          engine::RefPtr<engine::Frame> frame,
                          engine::ErrorCode error_code,
                          const std::string& error_text,
-                         const std::string& failed_url) {
+                         const std::string& failed_url,
+                         const std::string& failed_method) {
   RunAfterFirstLoad(browser, frame);
   const std::string error_page = ErrorPageURL();
   // The error page failing itself would otherwise load it again forever;

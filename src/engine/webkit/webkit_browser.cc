@@ -103,6 +103,8 @@ void WebKitBrowser::ConnectSignals() {
   g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitleNotify), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(OnNavigationMethod),
+                   this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
   g_signal_connect(view_, "close", G_CALLBACK(OnClose), this);
   g_signal_connect(view_, "web-process-terminated",
@@ -276,7 +278,7 @@ void WebKitBrowser::ReportSubframeLoadError(const std::string& url,
   if (!handler || closed_) return;
   auto frame = MakeRef<WebKitFrame>(this, -1, false);
   handler->OnLoadError(this, frame, ToErrorCode(error),
-                       error ? error->message : "", url);
+                       error ? error->message : "", url, "GET");
   frame->Invalidate();
 }
 
@@ -352,8 +354,32 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
   if (!handler) return FALSE;  // WebKit shows its own error page
   // The client decides what is shown instead; WebKit's own error page
   // would replace whatever it loads.
-  handler->OnLoadError(self, self->main_frame_, ToErrorCode(error), text, url);
+  const std::string method =
+      url == self->navigation_url_ ? self->navigation_method_ : "GET";
+  handler->OnLoadError(self, self->main_frame_, ToErrorCode(error), text, url,
+                       method);
   return TRUE;
+}
+
+gboolean WebKitBrowser::OnNavigationMethod(WebKitWebView*,
+                                           WebKitPolicyDecision* decision,
+                                           WebKitPolicyDecisionType type,
+                                           gpointer data) {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitBrowser* self = Self(data);
+  // Asked for each request of a navigation, redirects included, so the
+  // last one is the request a load error is about. Subframes are asked
+  // too: a failure takes the method only when its URL is the one asked
+  // about.
+  WebKitURIRequest* request = webkit_navigation_action_get_request(
+      webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+  const gchar* uri = webkit_uri_request_get_uri(request);
+  const gchar* method = webkit_uri_request_get_http_method(request);
+  self->navigation_url_ = uri ? uri : "";
+  self->navigation_method_ = method ? method : "GET";
+  return FALSE;  // only looked at: the decision is WebKit's
 }
 
 gboolean WebKitBrowser::OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,

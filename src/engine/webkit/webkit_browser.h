@@ -74,6 +74,10 @@ class WebKitBrowser : public Browser {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent,
                                const gchar* uri, GError* error, gpointer self);
+  static gboolean OnNavigationMethod(WebKitWebView*,
+                                     WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type,
+                                     gpointer self);
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu,
                                 GdkEvent*, WebKitHitTestResult*, gpointer self);
   static gboolean OnKeyEvent(GtkWidget*, GdkEventKey* event, gpointer self);
@@ -113,6 +117,10 @@ class WebKitBrowser : public Browser {
   uint64_t loads_asked_ = 0;
   // The program's own document last asked for, until the view shows it.
   std::string pending_url_;
+  // The request of the last navigation WebKit asked about (its method is
+  // known only then), for the load error of that navigation.
+  std::string navigation_url_;
+  std::string navigation_method_;
 };
 
 }  // namespace webkit

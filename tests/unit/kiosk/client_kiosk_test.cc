@@ -1,5 +1,3 @@
-#include "kiosk/client_kiosk.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +11,7 @@
 #include "engine/thread.h"
 #include "kiosk/app_browser_kiosk.h"
 #include "kiosk/browsers/browser_registry.h"
+#include "kiosk/client_kiosk.h"
 #include "kiosk/lockdown/kiosk_window.h"
 #include "shared/client_manager.h"
 #include "support/fake_kiosk_platform.h"
@@ -75,9 +74,9 @@ TEST_P(HiddenBrowserStartTest, FollowsTheStartPageOnce) {
 
   if (start_page_fails) {
     test_support::LogCapture quiet;
-    ClientOf(main_)->OnLoadError(main_, main_->main_frame(), engine::ERR_FAILED,
-                                 "failed",
-                                 "https://kiosk.lumora.invalid/bootstrap.html");
+    ClientOf(main_)->OnLoadError(
+        main_, main_->main_frame(), engine::ERR_FAILED, "failed",
+        "https://kiosk.lumora.invalid/bootstrap.html", "GET");
   } else {
     main_->FinishLoad();
   }
@@ -193,10 +192,10 @@ TEST_F(ClientKioskTest, LoadErrorOfAnyFrameShowsTheErrorPage) {
   for (const auto& browser : {main_, hidden_}) {
     auto subframe = browser->AddSubframe();
     ClientOf(browser)->OnLoadError(browser, subframe, engine::ERR_ABORTED,
-                                   "aborted", "http://127.0.0.1:1/");
+                                   "aborted", "http://127.0.0.1:1/", "GET");
     ClientOf(browser)->OnLoadError(browser, browser->main_frame(),
                                    engine::ERR_NAME_NOT_RESOLVED, "dns",
-                                   "https://example.invalid/");
+                                   "https://example.invalid/", "GET");
     EXPECT_EQ((std::vector<std::string>{kErrorPage, kErrorPage}),
               browser->main_frame()->loaded_urls());
   }
@@ -205,7 +204,7 @@ TEST_F(ClientKioskTest, LoadErrorOfAnyFrameShowsTheErrorPage) {
 TEST_F(ClientKioskTest, FailingErrorPageIsNotLoadedAgain) {
   ClientOf(main_)->OnLoadError(main_, main_->main_frame(),
                                engine::ERR_FILE_NOT_FOUND, "missing",
-                               kErrorPage);
+                               kErrorPage, "GET");
   EXPECT_TRUE(main_->main_frame()->loaded_urls().empty());
 }
 
