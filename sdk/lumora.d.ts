@@ -55,6 +55,18 @@ export interface LumoraRequests {
   };
   "kiosk.restart": Ignored & { reply: true };
   "kiosk.clearcache": Ignored & { reply: true };
+  /** For the kiosk's error page: whether a site is waited for. */
+  "kiosk.reconnectState": Ignored & {
+    reply: {
+      waiting: boolean;
+      formSubmission: boolean;
+      siteAnswers: boolean;
+      /** Null while a check or a load is under way, or none follows. */
+      nextCheckSeconds: number | null;
+    };
+  };
+  /** False when no address waits; otherwise that address loads. */
+  "kiosk.reconnectNow": Ignored & { reply: false };
 
   "storage.setItem": { params: { key: string; value: string }; reply: true };
   "storage.getItem": { params: string; reply: string };

@@ -29,6 +29,12 @@ bool IsRegistered(const engine::RefPtr<engine::Browser>& registered,
   return registered && registered->IsSame(browser);
 }
 
+void LoadIntoMainBrowser(const std::string& url) {
+  if (engine::RefPtr<engine::Browser> browser = GetMainBrowser()) {
+    browser->GetMainFrame()->LoadURL(url);
+  }
+}
+
 }  // namespace
 
 Client::Client(const std::string& name, const std::string& start_url,
@@ -41,7 +47,8 @@ Client::Client(const std::string& name, const std::string& start_url,
       create_handlers_(is_testmonitor_ ? MessageHandlerFactory(
                                              CreateTestMonitorMessageHandlers)
                                        : std::move(create_handlers)),
-      after_first_load_(is_main_ ? std::move(after_first_load) : nullptr) {}
+      after_first_load_(is_main_ ? std::move(after_first_load) : nullptr),
+      reconnect_(ReconnectWatch::Hooks{LoadIntoMainBrowser}) {}
 
 bool Client::OnProcessMessageReceived(
     engine::RefPtr<engine::Browser> browser,
@@ -101,6 +108,7 @@ void Client::OnAfterCreated(engine::RefPtr<engine::Browser> browser) {
   if (is_main_) {
     SetUpMessageRouter();
     SetMainBrowser(browser);
+    SetMainReconnectWatch(&reconnect_);
     SetupWindowKioskMode(browser);
   }
   // Asked for as the start page loaded, the hidden browser may come only
@@ -121,6 +129,7 @@ bool Client::DoClose(engine::RefPtr<engine::Browser> browser) {
             GetTestMonitorBrowser()) {
       test_monitor->GetHost()->CloseBrowser(false);
     }
+    reconnect_.Stop("the kiosk closes");
     Uninitialize(browser);
   }
   return shared::DoClose(browser);
@@ -152,6 +161,9 @@ bool Client::OnBeforeBrowse(engine::RefPtr<engine::Browser> browser,
   if (is_testmonitor_ && frame->IsMain() &&
       IsRegistered(GetTestMonitorBrowser(), browser)) {
     ForgetTestMonitorPage();
+  }
+  if (is_main_ && frame->IsMain() && request->GetURL() != ErrorPageURL()) {
+    reconnect_.OnNavigation();
   }
   return false;
 }
@@ -206,7 +218,8 @@ void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
                          engine::RefPtr<engine::Frame> frame,
                          engine::ErrorCode error_code,
                          const std::string& error_text,
-                         const std::string& failed_url) {
+                         const std::string& failed_url,
+                         const std::string& failed_method) {
   RunAfterFirstLoad(browser, frame);
   const std::string error_page = ErrorPageURL();
   // The error page failing itself would otherwise load it again forever;
@@ -215,12 +228,18 @@ void Client::OnLoadError(engine::RefPtr<engine::Browser> browser,
     LOG(ERROR) << "The error page itself cannot be loaded: " << error_text;
     return;
   }
+  if (is_main_ && frame->IsMain() && IsRegistered(GetMainBrowser(), browser)) {
+    reconnect_.OnLoadError(failed_url, failed_method, error_code, error_text);
+  }
   browser->GetMainFrame()->LoadURL(error_page);
 }
 
 void Client::OnLoadEnd(engine::RefPtr<engine::Browser> browser,
                        engine::RefPtr<engine::Frame> frame) {
   RunAfterFirstLoad(browser, frame);
+  if (is_main_ && frame->IsMain() && frame->GetURL() != ErrorPageURL()) {
+    reconnect_.OnPageLoaded();
+  }
   // Only the shell page takes events; the error page, for one, does not.
   if (is_testmonitor_ && frame->IsMain() &&
       frame->GetURL().compare(0, start_url_.size(), start_url_) == 0 &&

@@ -9,6 +9,7 @@
 #include "engine/client.h"
 #include "engine/message_router_browser_side.h"
 #include "kiosk/message_handlers/message_handler_set.h"
+#include "kiosk/reconnect/reconnect_watch.h"
 #include "kiosk/web_process_recovery.h"
 
 namespace kiosk {
@@ -24,7 +25,9 @@ inline constexpr char kTestMonitorClientName[] = "testmonitor_hidden";
 // browser's creation to its destruction: the main browser's serves the test
 // pages, the hidden browser's only takes the test-monitor page's report of
 // a delivery. When a browser's web process ends, its page is loaded again
-// (the main page only once in a short time, then the error page).
+// (the main page only once in a short time, then the error page). When the
+// main page's site cannot be reached, the main client watches for it to
+// answer again (ReconnectWatch).
 class Client : public engine::Client,
                public engine::ContextMenuHandler,
                public engine::DisplayHandler,
@@ -109,7 +112,8 @@ class Client : public engine::Client,
   void OnLoadError(engine::RefPtr<engine::Browser> browser,
                    engine::RefPtr<engine::Frame> frame,
                    engine::ErrorCode error_code, const std::string& error_text,
-                   const std::string& failed_url) override;
+                   const std::string& failed_url,
+                   const std::string& failed_method) override;
   void OnLoadEnd(engine::RefPtr<engine::Browser> browser,
                  engine::RefPtr<engine::Frame> frame) override;
 
@@ -137,6 +141,7 @@ class Client : public engine::Client,
   engine::RefPtr<engine::MessageRouterBrowserSide> message_router_;
   MessageHandlerList message_handlers_;
   WebProcessRecovery recovery_;
+  ReconnectWatch reconnect_;
 };
 
 }  // namespace kiosk

@@ -118,10 +118,11 @@ void RecordingClient::OnLoadError(engine::RefPtr<engine::Browser> browser,
                                   engine::RefPtr<engine::Frame> frame,
                                   engine::ErrorCode error_code,
                                   const std::string& error_text,
-                                  const std::string& failed_url) {
+                                  const std::string& failed_url,
+                                  const std::string& failed_method) {
   ENGINE_REQUIRE_UI_THREAD();
   Record("load-error " + Describe(frame) + " " + std::to_string(error_code) +
-         " " + failed_url);
+         " " + failed_method + " " + failed_url);
 }
 
 void RecordingClient::OnLoadEnd(engine::RefPtr<engine::Browser> browser,

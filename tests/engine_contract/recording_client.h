@@ -84,7 +84,8 @@ class RecordingClient : public engine::Client,
   void OnLoadError(engine::RefPtr<engine::Browser> browser,
                    engine::RefPtr<engine::Frame> frame,
                    engine::ErrorCode error_code, const std::string& error_text,
-                   const std::string& failed_url) override;
+                   const std::string& failed_url,
+                   const std::string& failed_method) override;
   void OnLoadEnd(engine::RefPtr<engine::Browser> browser,
                  engine::RefPtr<engine::Frame> frame) override;
   // RequestHandler

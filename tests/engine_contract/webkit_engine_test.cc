@@ -70,11 +70,37 @@ TEST_F(WebKitEngineTest, AnUnreachableServerIsALoadError) {
   client->browser()->GetMainFrame()->LoadURL(url);
   const std::string error = "load-error main " +
                             std::to_string(engine::ERR_CONNECTION_REFUSED) +
-                            " " + url;
+                            " GET " + url;
   ASSERT_TRUE(harness_.RunUntil([&] { return client->Saw(error); }))
       << testing::PrintToString(client->events());
   EXPECT_EQ((std::vector<std::string>{"before-browse main " + url, error}),
             client->events());
+}
+
+// A form that the page sends with POST fails with that method, so that the
+// client can tell it from a page that was only asked for.
+TEST_F(WebKitEngineTest, AFormThatCannotBeSentFailsAsAPost) {
+  engine::RefPtr<RecordingClient> client = Open("sending");
+  client->ClearEvents();
+  const std::string url =
+      "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/answers";
+  const std::string script =
+      "var form = document.createElement('form');"
+      "form.method = 'post'; form.action = '" +
+      url +
+      "';"
+      "var field = document.createElement('input');"
+      "field.name = 'answer'; field.value = 'B'; form.appendChild(field);"
+      "document.body.appendChild(form); form.submit();";
+  webkit_web_view_evaluate_javascript(
+      WebKitEngineHarness::ViewOf(client->browser()), script.c_str(), -1,
+      nullptr, nullptr, nullptr, nullptr, nullptr);
+  const std::string error = "load-error main " +
+                            std::to_string(engine::ERR_CONNECTION_REFUSED) +
+                            " POST " + url;
+  ASSERT_TRUE(harness_.RunUntil([&] { return client->Saw(error); }))
+      << testing::PrintToString(client->events());
+  EXPECT_EQ(error, client->events().back());
 }
 
 // Keys reach the keyboard handler before the page, press and release.

@@ -23,6 +23,15 @@ ErrorCode ToErrorCode(const GError* error) {
     switch (error->code) {
       case G_IO_ERROR_CONNECTION_REFUSED:
         return ERR_CONNECTION_REFUSED;
+      // Reset by the peer (the same code as G_IO_ERROR_BROKEN_PIPE).
+      case G_IO_ERROR_CONNECTION_CLOSED:
+        return ERR_CONNECTION_RESET;
+      // libsoup's "Connection terminated unexpectedly": closed before the
+      // response came.
+      case G_IO_ERROR_PARTIAL_INPUT:
+        return ERR_CONNECTION_CLOSED;
+      case G_IO_ERROR_TIMED_OUT:
+        return ERR_TIMED_OUT;
       case G_IO_ERROR_NETWORK_UNREACHABLE:
       case G_IO_ERROR_HOST_UNREACHABLE:
         return ERR_INTERNET_DISCONNECTED;

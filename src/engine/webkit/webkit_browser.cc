@@ -277,7 +277,7 @@ void WebKitBrowser::ReportSubframeLoadError(const std::string& url,
   if (!handler || closed_) return;
   auto frame = MakeRef<WebKitFrame>(this, -1, false);
   handler->OnLoadError(this, frame, ToErrorCode(error),
-                       error ? error->message : "", url);
+                       error ? error->message : "", url, "GET");
   frame->Invalidate();
 }
 
@@ -344,13 +344,21 @@ gboolean WebKitBrowser::OnDecidePolicy(WebKitWebView*,
     return FALSE;
   }
   WebKitBrowser* self = Self(data);
+  WebKitURIRequest* request = webkit_navigation_action_get_request(
+      webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision)));
+  const gchar* uri = webkit_uri_request_get_uri(request);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    // Asked for each request of a navigation, redirects included, so the
+    // last one is the request a load error is about. Subframes are asked
+    // too: a failure takes the method only when its URL is the one asked
+    // about.
+    const gchar* method = webkit_uri_request_get_http_method(request);
+    self->navigation_url_ = uri ? uri : "";
+    self->navigation_method_ = method ? method : "GET";
+  }
   RequestHandler* handler = self->client_->GetRequestHandler();
   if (!handler) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(
-          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const gchar* uri =
-      webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (!handler->OnBeforeNavigationRequest(self, uri ? uri : "")) return FALSE;
   self->refused_navigation_url_ = uri ? uri : "";
   webkit_policy_decision_ignore(decision);
@@ -387,7 +395,10 @@ gboolean WebKitBrowser::OnLoadFailed(WebKitWebView* view, WebKitLoadEvent,
   if (!handler) return FALSE;  // WebKit shows its own error page
   // The client decides what is shown instead; WebKit's own error page
   // would replace whatever it loads.
-  handler->OnLoadError(self, self->main_frame_, ToErrorCode(error), text, url);
+  const std::string method =
+      url == self->navigation_url_ ? self->navigation_method_ : "GET";
+  handler->OnLoadError(self, self->main_frame_, ToErrorCode(error), text, url,
+                       method);
   return TRUE;
 }
 

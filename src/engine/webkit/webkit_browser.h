@@ -117,6 +117,10 @@ class WebKitBrowser : public Browser {
   std::string pending_url_;
   // The last navigation the client refused, until its load has ended.
   std::string refused_navigation_url_;
+  // The request of the last navigation WebKit asked about (its method is
+  // known only then), for the load error of that navigation.
+  std::string navigation_url_;
+  std::string navigation_method_;
 };
 
 }  // namespace webkit

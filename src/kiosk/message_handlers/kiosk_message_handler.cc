@@ -18,6 +18,7 @@
 #include "kiosk/lockdown/machine_refusal.h"
 #include "kiosk/message_handlers/environment_report.h"
 #include "kiosk/outbound_requests/test_monitor_request_handler.h"
+#include "kiosk/reconnect/reconnect_watch.h"
 #include "kiosk/system/system_info.h"
 
 namespace kiosk {
@@ -75,6 +76,22 @@ bool TestMonitorMayCome() {
   return GetMainBrowser() && !HasTestMonitorBrowserFailed();
 }
 
+// What the error page shows: whether an address that failed is waited for,
+// and when its site is checked next (whole seconds, rounded up).
+json ReconnectState() {
+  const ReconnectWatch* watch = GetMainReconnectWatch();
+  const ReconnectWatch::State state =
+      watch ? watch->state() : ReconnectWatch::State();
+  json reply = {{"waiting", state.waiting},
+                {"formSubmission", state.form_submission},
+                {"siteAnswers", state.site_answers},
+                {"nextCheckSeconds", nullptr}};
+  if (state.next_check_ms) {
+    reply["nextCheckSeconds"] = (*state.next_check_ms + 999) / 1000;
+  }
+  return reply;
+}
+
 }  // namespace
 
 std::map<int64_t, engine::RefPtr<JsonMessageHandler::Callback>>
@@ -87,7 +104,8 @@ KioskMessageHandler::KioskMessageHandler()
                           "kiosk.testMonitor", "kiosk.logTestMonitorEvent",
                           "kiosk.loggedTestMonitorEvent", "kiosk.restart",
                           "kiosk.clearcache", "kiosk.networkInfo", "kiosk.ps",
-                          "kiosk.isKioskEnabled", "kiosk.environment"}) {}
+                          "kiosk.isKioskEnabled", "kiosk.environment",
+                          "kiosk.reconnectState", "kiosk.reconnectNow"}) {}
 
 bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
                                   engine::RefPtr<engine::Frame> frame,
@@ -179,6 +197,16 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
   }
   if (name == "kiosk.isKioskEnabled") {
     callback->Success("true");
+    return true;
+  }
+  if (name == "kiosk.reconnectState") {
+    callback->Success(ToJsonText(ReconnectState()));
+    return true;
+  }
+  if (name == "kiosk.reconnectNow") {
+    ReconnectWatch* watch = GetMainReconnectWatch();
+    // Answered only when nothing is waited for; otherwise the page goes.
+    if (!watch || !watch->RetryNow()) callback->Success("false");
     return true;
   }
   return false;

@@ -12,7 +12,8 @@
 namespace kiosk {
 
 // "kiosk." requests: the test page's control over the kiosk (close, home,
-// restart), facts about it, and the relay of test events to the hidden
+// restart), facts about it, the error page's view of a site that could not
+// be reached and its retry, and the relay of test events to the hidden
 // test-monitor page, whose query stays open until the page's answer for it
 // arrives. An event relayed before that page is ready waits for it.
 class KioskMessageHandler : public JsonMessageHandler {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,9 @@ TEST_P(HiddenBrowserStartTest, FollowsTheStartPageOnce) {
 
   if (start_page_fails) {
     test_support::LogCapture quiet;
-    ClientOf(main_)->OnLoadError(main_, main_->main_frame(), engine::ERR_FAILED,
-                                 "failed",
-                                 "https://kiosk.lumora.invalid/bootstrap.html");
+    ClientOf(main_)->OnLoadError(
+        main_, main_->main_frame(), engine::ERR_FAILED, "failed",
+        "https://kiosk.lumora.invalid/bootstrap.html", "GET");
   } else {
     main_->FinishLoad();
   }
@@ -194,10 +195,10 @@ TEST_F(ClientKioskTest, LoadErrorOfAnyFrameShowsTheErrorPage) {
   for (const auto& browser : {main_, hidden_}) {
     auto subframe = browser->AddSubframe();
     ClientOf(browser)->OnLoadError(browser, subframe, engine::ERR_ABORTED,
-                                   "aborted", "http://127.0.0.1:1/");
+                                   "aborted", "http://127.0.0.1:1/", "GET");
     ClientOf(browser)->OnLoadError(browser, browser->main_frame(),
                                    engine::ERR_NAME_NOT_RESOLVED, "dns",
-                                   "https://example.invalid/");
+                                   "https://example.invalid/", "GET");
     EXPECT_EQ((std::vector<std::string>{kErrorPage, kErrorPage}),
               browser->main_frame()->loaded_urls());
   }
@@ -206,7 +207,7 @@ TEST_F(ClientKioskTest, LoadErrorOfAnyFrameShowsTheErrorPage) {
 TEST_F(ClientKioskTest, FailingErrorPageIsNotLoadedAgain) {
   ClientOf(main_)->OnLoadError(main_, main_->main_frame(),
                                engine::ERR_FILE_NOT_FOUND, "missing",
-                               kErrorPage);
+                               kErrorPage, "GET");
   EXPECT_TRUE(main_->main_frame()->loaded_urls().empty());
 }
 
@@ -507,6 +508,50 @@ TEST_F(ClientKioskTest, EndedMainPageIsLoadedAgainOnceThenTheErrorPage) {
       "showing the error page"));
   EXPECT_TRUE(kiosk_platform_.calls.empty());
   EXPECT_TRUE(GetMainBrowser()->IsSame(main_));
+}
+
+// The main page's site cannot be reached: the error page shows, its
+// requests see the waiting and load the address that failed at once, and
+// that load keeps the waiting; the start page asked for ends it.
+TEST_F(ClientKioskTest, UnreachableSiteIsWaitedForUntilAnotherPageIsAsked) {
+  const std::string failed = "http://delivery.test/item2?token=t";
+  auto frame = main_->main_frame();
+  Client* client = ClientOf(main_);
+  int request_id = 0;
+  // Sends `request` from the page; its reply, when one comes at once.
+  auto ask = [&](const std::string& request) -> std::string {
+    client->OnProcessMessageReceived(main_, frame, engine::PID_RENDERER,
+                                     Query(request, ++request_id));
+    test_support::RunReadyUiTasks();
+    for (const auto& reply : RepliesTo(frame)) {
+      if (reply->GetInt(1) == request_id) return ReplyText(reply);
+    }
+    return std::string();
+  };
+  auto waiting = [&] {
+    return nlohmann::json::parse(ask("kiosk.reconnectState"))["waiting"];
+  };
+  test_support::LogCapture log;
+
+  client->OnLoadError(main_, frame, engine::ERR_CONNECTION_REFUSED, "refused",
+                      failed, "GET");
+  engine_.RunPending();
+  EXPECT_EQ(std::vector<std::string>{kErrorPage}, frame->loaded_urls());
+  EXPECT_EQ(true, waiting());
+
+  EXPECT_EQ("", ask("kiosk.reconnectNow"));
+  engine_.RunPending();
+  EXPECT_EQ((std::vector<std::string>{kErrorPage, failed}),
+            frame->loaded_urls());
+  EXPECT_EQ(true, waiting());
+
+  ask("kiosk.home");
+  engine_.RunPending();
+  EXPECT_NE(failed, frame->loaded_urls().back());
+  EXPECT_EQ(false, waiting());
+  EXPECT_EQ("false", ask("kiosk.reconnectNow"));
+  EXPECT_TRUE(
+      log.HasLineStartingWith("Reconnect ended: another page was asked for"));
 }
 
 // Whether its process ended or it navigated, the hidden page that was to

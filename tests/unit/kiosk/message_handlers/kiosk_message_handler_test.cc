@@ -108,6 +108,11 @@ TEST_F(KioskMessageHandlerTest, AnswersAtOnce) {
       {"kiosk.platformVersion", Success("\"v3.53.6 #2e0252c #186\"")},
       {"kiosk.isKioskEnabled", Success("true")},
       {"kiosk.isKioskEnabled:{\"any\":1}", Success("true")},
+      // No site is waited for.
+      {"kiosk.reconnectState",
+       Success("{\"formSubmission\":false,\"nextCheckSeconds\":null,"
+               "\"siteAnswers\":false,\"waiting\":false}")},
+      {"kiosk.reconnectNow", Success("false")},
       {"kiosk.accessibilityMode:1", InvalidParameter("1")},
       {"kiosk.accessibilityMode", InvalidParameter("null")},
       {"kiosk.accessibilityMode:\"true\"", InvalidParameter("\"true\"")},
