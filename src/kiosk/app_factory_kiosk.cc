@@ -1,4 +1,6 @@
 // The kiosk's side of the shell's start-up.
+#include <optional>
+
 #include "kiosk/kiosk_app_factory.h"
 #include "shared/app_factory.h"
 
@@ -20,6 +22,10 @@ ProgramSettings LoadProgramSettings() {
 
 std::vector<CommandLineFlag> GetProgramCommandLineFlags() {
   return kiosk::GetKioskCommandLineFlags();
+}
+
+std::optional<int> RunProgramCommand(int argc, char* argv[]) {
+  return kiosk::RunKioskCommand(argc, argv);
 }
 
 }  // namespace shared

@@ -1,5 +1,6 @@
 #include "kiosk/kiosk_app_factory.h"
 
+#include <cstring>
 #include <utility>
 
 #include "engine/logging.h"
@@ -7,6 +8,7 @@
 #include "kiosk/config/data_directories.h"
 #include "kiosk/config/kiosk_config.h"
 #include "kiosk/lifecycle/kiosk_lifecycle.h"
+#include "kiosk/system_check/system_check.h"
 
 namespace kiosk {
 
@@ -32,7 +34,17 @@ engine::Settings CreateKioskBrowserProcessAppSettings() {
 }
 
 std::vector<shared::CommandLineFlag> GetKioskCommandLineFlags() {
-  return {{kClearCacheFlag, "Clear the web cache before starting"}};
+  return {{kClearCacheFlag, "Clear the web cache before starting"},
+          {kCheckFlag,
+           "Print what the lockdown will be in this session and exit (1 "
+           "when something is refused)"}};
+}
+
+std::optional<int> RunKioskCommand(int argc, char* argv[]) {
+  for (int i = 1; i < argc && argv[i]; ++i) {
+    if (std::strcmp(argv[i], kCheckFlag) == 0) return RunSystemCheck();
+  }
+  return std::nullopt;
 }
 
 }  // namespace kiosk

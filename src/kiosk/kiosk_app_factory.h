@@ -1,6 +1,7 @@
 #ifndef KIOSK_KIOSK_APP_FACTORY_H_
 #define KIOSK_KIOSK_APP_FACTORY_H_
 
+#include <optional>
 #include <vector>
 
 #include "engine/app.h"
@@ -25,8 +26,12 @@ engine::RefPtr<engine::App> CreateKioskBrowserProcessApp(
 // The engine settings of the kiosk.
 engine::Settings CreateKioskBrowserProcessAppSettings();
 
-// The kiosk's command-line flags: kClearCacheFlag.
+// The kiosk's command-line flags: kClearCacheFlag and kCheckFlag.
 std::vector<shared::CommandLineFlag> GetKioskCommandLineFlags();
+
+// With kCheckFlag among the arguments, runs the system check and returns
+// its exit status; otherwise nothing, and the kiosk starts.
+std::optional<int> RunKioskCommand(int argc, char* argv[]);
 
 }  // namespace kiosk
 

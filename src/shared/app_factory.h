@@ -1,6 +1,7 @@
 #ifndef SHARED_APP_FACTORY_H_
 #define SHARED_APP_FACTORY_H_
 
+#include <optional>
 #include <vector>
 
 #include "engine/app.h"
@@ -27,6 +28,11 @@ ProgramSettings LoadProgramSettings();
 // The program's own flags, which its command line may carry besides the
 // shell's.
 std::vector<CommandLineFlag> GetProgramCommandLineFlags();
+// Runs the command that the program's command line asks for instead of the
+// browser (the kiosk's --check), right after the command line was accepted
+// and before anything else of the program runs. Its exit status, or
+// nothing when the browser is to start.
+std::optional<int> RunProgramCommand(int argc, char* argv[]);
 
 }  // namespace shared
 

@@ -29,6 +29,9 @@ int main(int argc, char* argv[]) {
           argc, argv, GetProgramCommandLineFlags())) {
     return *exit_code;
   }
+  if (std::optional<int> exit_code = RunProgramCommand(argc, argv)) {
+    return *exit_code;
+  }
   if (!LoadProgramSettings().hardware_acceleration) {
     engine::DisableHardwareAcceleration();
   }

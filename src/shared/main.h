@@ -6,7 +6,8 @@ namespace shared {
 // The whole life of the browser process: 0 after a normal close, after
 // answering --help or --version and after handing over to the instance
 // already running in the session; 1 when the engine cannot start;
-// kExitUsage for a command line it refuses.
+// kExitUsage for a command line it refuses; a program command's own exit
+// status (RunProgramCommand).
 int main(int argc, char* argv[]);
 
 }  // namespace shared

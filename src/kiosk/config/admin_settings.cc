@@ -79,25 +79,30 @@ bool IsWebURL(const std::string& text) {
   return engine::IsHttpURL(text);
 }
 
-void LogBadValue(const std::string& file_name, const char* section,
-                 const char* key, const char* requirement,
-                 const char* consequence) {
-  LOG(ERROR) << "Administrator settings " << file_name << ": [" << section
-             << "] " << key << " is not " << requirement << "; " << consequence;
+// Logs a problem of the file read into `settings` and keeps it there.
+void ReportProblem(AdminSettings* settings, const std::string& problem) {
+  LOG(ERROR) << "Administrator settings " << settings->file_name << problem;
+  settings->problems.push_back(problem);
+}
+
+void ReportBadValue(AdminSettings* settings, const char* section,
+                    const char* key, const char* requirement,
+                    const char* consequence) {
+  ReportProblem(settings, std::string(": [") + section + "] " + key +
+                              " is not " + requirement + "; " + consequence);
 }
 
 // A "true" or "false" key into `flag`, which keeps its value when the key
-// is missing or says anything else (logged with `consequence`).
-void ReadFlag(GKeyFile* key_file, const std::string& file_name,
-              const char* section, const char* key, const char* consequence,
-              bool* flag) {
+// is missing or says anything else (reported with `consequence`).
+void ReadFlag(GKeyFile* key_file, AdminSettings* settings, const char* section,
+              const char* key, const char* consequence, bool* flag) {
   bool malformed = false;
   std::optional<std::string> text =
       ReadValue(key_file, section, key, &malformed);
   if (text && (*text == "true" || *text == "false")) {
     *flag = *text == "true";
   } else if (text || malformed) {
-    LogBadValue(file_name, section, key, "true or false", consequence);
+    ReportBadValue(settings, section, key, "true or false", consequence);
   }
 }
 
@@ -105,11 +110,13 @@ void ReadFlag(GKeyFile* key_file, const std::string& file_name,
 // administrator meant something, so the build's key is not used either.
 AdminSettings UnusableFile(const std::string& file_name,
                            const std::string& problem) {
-  LOG(ERROR) << "Administrator settings " << file_name << " " << problem
-             << "; the built-in start page applies and every kiosk "
-                "challenge is answered with the empty text";
   AdminSettings settings;
+  settings.file_name = file_name;
   settings.challenge_key.reset();
+  ReportProblem(&settings, " " + problem +
+                               "; the built-in start page applies and every "
+                               "kiosk challenge is answered with the empty "
+                               "text");
   return settings;
 }
 
@@ -154,24 +161,25 @@ AdminSettings ParseAdminSettings(const std::string& text,
   if (start_url && IsWebURL(*start_url)) {
     settings.start_url = *start_url;
   } else if (start_url || malformed) {
-    LogBadValue(file_name, "Kiosk", "StartURL", "an absolute http or https URL",
-                "the built-in start page applies");
+    ReportBadValue(&settings, "Kiosk", "StartURL",
+                   "an absolute http or https URL",
+                   "the built-in start page applies");
   }
 
-  ReadFlag(key_file.get(), file_name, "Kiosk", "HardwareAcceleration",
+  ReadFlag(key_file.get(), &settings, "Kiosk", "HardwareAcceleration",
            "hardware acceleration stays off", &settings.hardware_acceleration);
-  ReadFlag(key_file.get(), file_name, "Lockdown", "RefuseVirtualMachine",
+  ReadFlag(key_file.get(), &settings, "Lockdown", "RefuseVirtualMachine",
            "virtual machines are not refused",
            &settings.refuse_virtual_machine);
-  ReadFlag(key_file.get(), file_name, "Lockdown", "RefuseRemoteSession",
+  ReadFlag(key_file.get(), &settings, "Lockdown", "RefuseRemoteSession",
            "remote sessions are not refused", &settings.refuse_remote_session);
 
   malformed = false;
   std::vector<std::string> prohibited =
       ReadList(key_file.get(), "Lockdown", "ProhibitedPrograms", &malformed);
   if (malformed) {
-    LogBadValue(file_name, "Lockdown", "ProhibitedPrograms",
-                "a list of program names", "the built-in list applies");
+    ReportBadValue(&settings, "Lockdown", "ProhibitedPrograms",
+                   "a list of program names", "the built-in list applies");
   } else if (g_key_file_has_key(key_file.get(), "Lockdown",
                                 "ProhibitedPrograms", nullptr)) {
     settings.prohibited_programs.clear();
@@ -185,17 +193,17 @@ AdminSettings ParseAdminSettings(const std::string& text,
   settings.allowed_urls =
       ReadList(key_file.get(), "Navigation", "AllowedURLs", &malformed);
   if (malformed) {
-    LogBadValue(file_name, "Navigation", "AllowedURLs",
-                "a list of URL patterns",
-                "nothing but the kiosk's own pages may be loaded");
+    ReportBadValue(&settings, "Navigation", "AllowedURLs",
+                   "a list of URL patterns",
+                   "nothing but the kiosk's own pages may be loaded");
     settings.allowed_urls = {kUnreadableEntry};
   }
   malformed = false;
   settings.blocked_urls =
       ReadList(key_file.get(), "Navigation", "BlockedURLs", &malformed);
   if (malformed) {
-    LogBadValue(file_name, "Navigation", "BlockedURLs",
-                "a list of URL patterns", "no URL is blocked by it");
+    ReportBadValue(&settings, "Navigation", "BlockedURLs",
+                   "a list of URL patterns", "no URL is blocked by it");
   }
 
   malformed = false;
@@ -205,8 +213,8 @@ AdminSettings ParseAdminSettings(const std::string& text,
     settings.challenge_key =
         key_text ? ParseChallengeKey(*key_text) : std::nullopt;
     if (!settings.challenge_key) {
-      LogBadValue(file_name, "Challenge", "Key", "64 hexadecimal digits",
-                  "every kiosk challenge is answered with the empty text");
+      ReportBadValue(&settings, "Challenge", "Key", "64 hexadecimal digits",
+                     "every kiosk challenge is answered with the empty text");
     }
   }
   return settings;

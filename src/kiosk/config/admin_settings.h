@@ -45,8 +45,12 @@ struct AdminSettings {
   // over a remote session.
   bool refuse_virtual_machine = false;
   bool refuse_remote_session = false;
-  // The file the settings were read from; empty for the build's own.
+  // The file that was found; empty when there was none.
   std::string file_name;
+  // What was wrong with that file, one entry per log line, each the text
+  // that follows the file's name there (": [Kiosk] StartURL is not ...",
+  // " is not a key file; ..."); empty for a file without fault.
+  std::vector<std::string> problems;
 };
 
 // The system configuration directories, in order: the absolute entries of
@@ -58,8 +62,9 @@ std::vector<std::string> SystemConfigDirectories(const char* xdg_config_dirs);
 
 // Settings from the key-file text `text` of the file `file_name`. A
 // malformed value, or a text that is no key file, is logged as an error
-// naming the file, section and key, never a value; the build's setting
-// stands, except for the challenge key (see AdminSettings).
+// naming the file, section and key, never a value, and kept in `problems`;
+// the build's setting stands, except for the challenge key (see
+// AdminSettings).
 AdminSettings ParseAdminSettings(const std::string& text,
                                  const std::string& file_name);
 

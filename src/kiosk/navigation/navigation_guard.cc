@@ -13,14 +13,8 @@ namespace {
 constexpr char kTestMonitorPage[] = "http://testmonitor/";
 
 const NavigationPolicy& Policy() {
-  static const NavigationPolicy* policy = [] {
-    const AdminSettings& settings = GetAdminSettings();
-    URLPatternList allowed{settings.file_name, "Navigation", "AllowedURLs",
-                           settings.allowed_urls};
-    URLPatternList blocked{settings.file_name, "Navigation", "BlockedURLs",
-                           settings.blocked_urls};
-    return new NavigationPolicy(allowed, blocked);
-  }();
+  static const NavigationPolicy* policy =
+      new NavigationPolicy(NavigationPolicyFrom(GetAdminSettings()));
   return *policy;
 }
 

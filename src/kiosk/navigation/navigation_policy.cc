@@ -122,4 +122,12 @@ const NavigationPolicy::Rule* NavigationPolicy::FirstMatch(
   return nullptr;
 }
 
+NavigationPolicy NavigationPolicyFrom(const AdminSettings& settings) {
+  URLPatternList allowed{settings.file_name, "Navigation", "AllowedURLs",
+                         settings.allowed_urls};
+  URLPatternList blocked{settings.file_name, "Navigation", "BlockedURLs",
+                         settings.blocked_urls};
+  return NavigationPolicy(allowed, blocked);
+}
+
 }  // namespace kiosk

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kiosk/config/admin_settings.h"
 #include "kiosk/navigation/url_pattern.h"
 
 namespace kiosk {
@@ -66,6 +67,9 @@ class NavigationPolicy {
   Rules any_host_;
   bool allow_unmatched_ = true;
 };
+
+// The policy of the lists in the administrator's `settings`.
+NavigationPolicy NavigationPolicyFrom(const AdminSettings& settings);
 
 }  // namespace kiosk
 

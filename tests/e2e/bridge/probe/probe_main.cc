@@ -2,6 +2,7 @@
 // end-to-end tests of what no kiosk request does: answering a query
 // several times.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/webkit/webkit_backend.h"
@@ -33,6 +34,10 @@ ProgramSettings LoadProgramSettings() {
 
 std::vector<CommandLineFlag> GetProgramCommandLineFlags() {
   return kiosk::GetKioskCommandLineFlags();
+}
+
+std::optional<int> RunProgramCommand(int argc, char* argv[]) {
+  return kiosk::RunKioskCommand(argc, argv);
 }
 
 }  // namespace shared

@@ -80,6 +80,13 @@ TEST_P(ParseAdminSettingsTest, ReadsStartURLAndKey) {
     EXPECT_EQ(1u, errors.size());
     EXPECT_TRUE(HasErrorFor(log, c.error)) << testing::PrintToString(errors);
   }
+  // The caller gets the error lines' own words, after the file's name.
+  std::vector<std::string> reported;
+  for (const std::string& problem : settings.problems) {
+    reported.push_back(std::string("Administrator settings ") + kFile +
+                       problem);
+  }
+  EXPECT_EQ(errors, reported);
   // No value, good or bad, reaches the log.
   for (const std::string& line : log.Lines()) {
     for (const char* value : {"c0ffee", "0xc0", "ftp:", "exam.example"}) {
@@ -327,6 +334,11 @@ TEST_F(ReadAdminSettingsTest, AFileThatCannotBeReadDisablesTheChallenge) {
   EXPECT_EQ(0u, errors[0].find("Administrator settings " +
                                FileIn(first_.path()) + " cannot be read"))
       << errors[0];
+  EXPECT_EQ(FileIn(first_.path()), settings.file_name);
+  EXPECT_EQ(
+      std::vector<std::string>{errors[0].substr(
+          std::string("Administrator settings " + settings.file_name).size())},
+      settings.problems);
 }
 
 // The process's settings come from $XDG_CONFIG_DIRS as it is when they are
