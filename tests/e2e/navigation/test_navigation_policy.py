@@ -24,6 +24,7 @@ var steps = [
   function () { document.getElementById("link").click(); },
   function () { document.getElementById("form").submit(); },
   function () { window.open("%(site)s/outside-popup"); },
+  function () { location.href = "%(other_host)s/outside-script"; },
   function () { location.href = "%(site)s/allowed/redirect"; },
   function () { location.href = "%(site)s/allowed/item1"; },
 ];
@@ -130,7 +131,8 @@ class NavigationPolicyTest(KioskTestCase):
                 (3, f"{site.other_host}/outside-link"),
                 (4, f"{site.url}/outside-form"),
                 (5, None),  # no new window in any case
-                (6, f"{site.url}/outside-after-redirect")]:
+                (6, f"{site.other_host}/outside-script"),
+                (7, f"{site.url}/outside-after-redirect")]:
             with self.subTest(step=step):
                 site.step = step
                 kiosk.wait_for_title(f"step {step}")
@@ -139,7 +141,7 @@ class NavigationPolicyTest(KioskTestCase):
 
         # The page stayed as it was through every refusal.
         self.assertEqual(0, kiosk.count_log("Main frame load failed"))
-        site.step = 7
+        site.step = 8
         kiosk.wait_for_title("Item 1")
 
         self.assertEqual(
