@@ -91,6 +91,7 @@ void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {
 
 void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
   ENGINE_REQUIRE_UI_THREAD();
+  ProgramCheck::StopWatching();
   KioskPlatform& platform = GetKioskPlatform();
   delete monitors;
   monitors = nullptr;

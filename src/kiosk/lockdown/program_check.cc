@@ -83,8 +83,14 @@ void Check(std::shared_ptr<PendingCheck> check) {
   ScheduleRecheck(check);
 }
 
-// Ends with the main browser: the registry holds it, not the watch.
-void Watch(ProgramCheck::Names names, std::vector<std::string> last) {
+// Counts the watches stopped, so that a check still scheduled when its
+// watch stopped (the lockdown ended) does nothing, not even after the
+// engine has shut down.
+int g_watch_generation = 0;
+
+void Watch(ProgramCheck::Names names, std::vector<std::string> last,
+           int generation) {
+  if (generation != g_watch_generation) return;
   ENGINE_REQUIRE_UI_THREAD();
   engine::WindowHandle window = WindowOf(GetMainBrowser());
   if (!window) return;
@@ -98,7 +104,8 @@ void Watch(ProgramCheck::Names names, std::vector<std::string> last) {
     SetPageCovered(window, CoverReason::kProhibitedProgram, !running.empty());
   }
   engine::PostDelayedTask(
-      engine::TID_UI, [names, running] { Watch(names, running); },
+      engine::TID_UI,
+      [names, running, generation] { Watch(names, running, generation); },
       ProgramCheck::kCheckIntervalMs);
 }
 
@@ -112,7 +119,12 @@ void ProgramCheck::BeforeLockdown(engine::RefPtr<engine::Browser> browser,
 }
 
 void ProgramCheck::WatchDuringLockdown(Names names) {
-  Watch(std::move(names), {});
+  Watch(std::move(names), {}, g_watch_generation);
+}
+
+void ProgramCheck::StopWatching() {
+  ENGINE_REQUIRE_UI_THREAD();
+  ++g_watch_generation;
 }
 
 PermissionSheetContent ProgramCheck::BuildSheetContent(const Names& running) {

@@ -33,6 +33,8 @@ class ProgramCheck {
   // As long as the main browser is registered, covers its page while one
   // of them runs.
   static void WatchDuringLockdown(Names names);
+  // Ends the watch; the page's cover stays as it is.
+  static void StopWatching();
 
   static PermissionSheetContent BuildSheetContent(const Names& running);
 };
