@@ -80,8 +80,13 @@ bool TestMonitorMayCome() {
 // and when its site is checked next (whole seconds, rounded up).
 json ReconnectState() {
   const ReconnectWatch* watch = GetMainReconnectWatch();
-  const ReconnectWatch::State state =
-      watch ? watch->state() : ReconnectWatch::State();
+  if (!watch) {
+    return {{"waiting", false},
+            {"formSubmission", false},
+            {"siteAnswers", false},
+            {"nextCheckSeconds", nullptr}};
+  }
+  const ReconnectWatch::State state = watch->state();
   json reply = {{"waiting", state.waiting},
                 {"formSubmission", state.form_submission},
                 {"siteAnswers", state.site_answers},
