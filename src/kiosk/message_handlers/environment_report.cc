@@ -5,6 +5,7 @@
 
 #include "engine/thread.h"
 #include "kiosk/config/kiosk_config.h"
+#include "kiosk/lockdown/display_monitors.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window.h"
 #include "kiosk/system/machine_environment.h"
