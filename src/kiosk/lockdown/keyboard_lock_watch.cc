@@ -35,8 +35,9 @@ void KeyboardLockWatch::OnKeyboardLockHeld() {
   ask_on_focus_ = false;
   Cover(CoverReason::kKeyboardLockNotHeld, false);
   // The refusal is out of date; its response sees the lock held.
-  if (sheet_shown_)
+  if (sheet_shown_) {
     GetKioskPlatform().GetPermissionSheet().Answer(kTryAgainCode);
+  }
 }
 
 void KeyboardLockWatch::OnKeyboardLockNotHeld(const std::string& reason) {
