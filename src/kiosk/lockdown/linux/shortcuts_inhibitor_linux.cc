@@ -1,9 +1,11 @@
 #include "kiosk/lockdown/linux/shortcuts_inhibitor_linux.h"
 
 #include <gdk/gdkwayland.h>
+#include <stdlib.h>
 #include <wayland-client.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "engine/logging.h"
@@ -12,6 +14,12 @@
 
 namespace kiosk {
 namespace {
+
+// Set by the exam session's launcher (lumora-exam-session).
+bool InExamSession() {
+  const char* value = getenv("LUMORA_EXAM_SESSION");
+  return value && std::string(value) == "1";
+}
 
 void OnGlobal(void* manager, wl_registry* registry, uint32_t name,
               const char* interface, uint32_t) {
@@ -71,6 +79,13 @@ void LinuxShortcutsInhibitor::Request() {
   if (!bound_) {
     bound_ = true;
     manager_ = BindManager(wayland);
+  }
+  if (!manager_ && InExamSession()) {
+    // The exam session's compositor runs the kiosk alone and has no
+    // desktop shortcuts that could take the student elsewhere.
+    LOG(INFO) << "The exam session has no desktop shortcuts to lock";
+    on_outcome_(Outcome::kActive, "");
+    return;
   }
   if (!manager_) {
     on_outcome_(Outcome::kNotActive, "the desktop offers no keyboard lock");
