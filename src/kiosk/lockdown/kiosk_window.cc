@@ -5,6 +5,7 @@
 #include "engine/thread.h"
 #include "kiosk/browsers/browser_registry.h"
 #include "kiosk/config/kiosk_config.h"
+#include "kiosk/lockdown/keyboard_lock_watch.h"
 #include "kiosk/lockdown/kiosk_monitors.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window_control.h"
@@ -32,6 +33,10 @@ constexpr int kAssessmentModeVersion = 3;
 // windows of the process and go with it.
 KioskMonitors* monitors = nullptr;
 
+// The covers for a keyboard lock not held and a focus lost, while the
+// session runs.
+KeyboardLockWatch* keyboard_lock_watch = nullptr;
+
 // Runs once, when the permission check has passed.
 void SetUpKiosk() {
   ENGINE_REQUIRE_UI_THREAD();
@@ -47,6 +52,9 @@ void SetUpKiosk() {
     LOG(INFO) << "enter AAC mode: " << kAssessmentModeVersion;
     session =
         platform.CreateAssessmentSession(window, GetAACWhitelist()).release();
+    if (window) {
+      keyboard_lock_watch = new KeyboardLockWatch(GetMainBrowser(), *session);
+    }
     session->begin();
   } else {
     LOG(INFO) << "skip AAC mode";
@@ -101,6 +109,8 @@ void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
   g_full_screen = false;
   if (platform.IsAssessmentSessionAvailable()) {
     LOG(INFO) << "quit AAC mode: " << kAssessmentModeVersion;
+    delete keyboard_lock_watch;
+    keyboard_lock_watch = nullptr;
     if (session) session->end();
   } else {
     LOG(INFO) << "skip AAC mode";
@@ -111,19 +121,10 @@ LockdownState GetLockdownState() {
   ENGINE_REQUIRE_UI_THREAD();
   LockdownState state;
   state.full_screen = g_full_screen;
-  state.keyboard = "not held";
-  if (session) {
-    switch (session->keyboardLock()) {
-      case AssessmentSession::KeyboardLock::kHeld:
-        state.keyboard = "held";
-        break;
-      case AssessmentSession::KeyboardLock::kNotHeld:
-        break;
-      case AssessmentSession::KeyboardLock::kUnknown:
-        state.keyboard = "unknown";
-        break;
-    }
-  }
+  state.keyboard = session && session->keyboardLock() ==
+                                  AssessmentSession::KeyboardLock::kHeld
+                       ? "held"
+                       : "not held";
   return state;
 }
 

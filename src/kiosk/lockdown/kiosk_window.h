@@ -28,8 +28,7 @@ void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser);
 void UninitializePlatform(engine::RefPtr<engine::Browser> browser);
 
 // The lockdown as the kiosk sees it now: whether the main window went full
-// screen, and its keyboard lock ("held", "not held" or "unknown"). UI
-// thread.
+// screen, and its keyboard lock ("held" or "not held"). UI thread.
 struct LockdownState {
   bool full_screen = false;
   std::string keyboard;

@@ -1,6 +1,8 @@
 #ifndef KIOSK_LOCKDOWN_KIOSK_WINDOW_CONTROL_H_
 #define KIOSK_LOCKDOWN_KIOSK_WINDOW_CONTROL_H_
 
+#include <string>
+
 #include "engine/browser.h"
 #include "engine/ref_counted.h"
 #include "engine/window_info.h"
@@ -24,9 +26,10 @@ class KioskWindowControl {
   // The layers of the window's content: the page first, then whatever lies
   // over it.
   virtual int CountPageLayers(engine::WindowHandle window) = 0;
-  // Lays an opaque white cover over the whole page. It takes no input
-  // focus and consumes no key.
-  virtual void AddPageCover(engine::WindowHandle window) = 0;
+  // Lays an opaque white cover over the whole page, with `text` centred on
+  // it (nothing when empty). It takes no input focus and consumes no key.
+  virtual void AddPageCover(engine::WindowHandle window,
+                            const std::string& text) = 0;
   // Removes every layer but the page.
   virtual void KeepOnlyPage(engine::WindowHandle window) = 0;
 };

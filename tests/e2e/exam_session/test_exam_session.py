@@ -70,6 +70,13 @@ class ExamSessionTest(KioskTestCase):
         pids = pids_of(bundle.executable)
         self.assertEqual(1, len(pids))
         self.assertIn("WAYLAND_DISPLAY", environment_of(pids[0]))
+        # cage offers no inhibition of shortcuts, and has none of its own
+        # to inhibit: inside the exam session the test is not covered.
+        kiosk.wait_for_log("The exam session has no desktop shortcuts to "
+                           "lock$")
+        kiosk.wait_for_log("Keyboard lock held$")
+        self.assertEqual(0, kiosk.count_log("Keyboard lock not held: the "
+                                            "desktop offers no keyboard lock"))
 
         # cage, and with it the session, ends with the kiosk.
         os.kill(pids[0], signal.SIGTERM)

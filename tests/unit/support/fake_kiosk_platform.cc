@@ -9,8 +9,10 @@ namespace {
 // Records its calls into the platform's list, which outlives it in tests.
 class FakeSession : public kiosk::AssessmentSession {
  public:
-  explicit FakeSession(std::vector<std::string>* calls) : calls_(calls) {}
+  FakeSession(std::vector<std::string>* calls, Observer** observer)
+      : calls_(calls), observer_(observer) {}
 
+  void setObserver(Observer* observer) override { *observer_ = observer; }
   void begin() override {
     calls_->push_back("begin");
     active_ = true;
@@ -20,12 +22,16 @@ class FakeSession : public kiosk::AssessmentSession {
     active_ = false;
   }
   bool isActive() override { return active_; }
+  void requestKeyboardLock() override {
+    calls_->push_back("requestKeyboardLock");
+  }
   KeyboardLock keyboardLock() override {
     return active_ ? KeyboardLock::kHeld : KeyboardLock::kNotHeld;
   }
 
  private:
   std::vector<std::string>* calls_;
+  Observer** observer_;
   bool active_ = false;
 };
 
@@ -53,6 +59,11 @@ int FakeKioskPlatform::LayersOf(engine::WindowHandle window) const {
   return 1 + (it == covers_.end() ? 0 : it->second);
 }
 
+std::string FakeKioskPlatform::CoverTextOf(engine::WindowHandle window) const {
+  auto it = cover_texts_.find(window);
+  return it == cover_texts_.end() ? std::string() : it->second;
+}
+
 void FakeKioskPlatform::InstallScreenLockMonitor() {
   calls.push_back("InstallScreenLockMonitor");
 }
@@ -62,7 +73,7 @@ FakeKioskPlatform::CreateAssessmentSession(
     engine::WindowHandle window,
     const std::vector<std::string>& allowed_applications) {
   calls.push_back("CreateAssessmentSession " + Join(allowed_applications));
-  return std::make_unique<FakeSession>(&calls);
+  return std::make_unique<FakeSession>(&calls, &session_observer);
 }
 
 void FakeKioskPlatform::ChangeMonitors(std::vector<kiosk::DisplayMonitor> now) {
@@ -84,14 +95,17 @@ int FakeKioskPlatform::CountPageLayers(engine::WindowHandle window) {
   return LayersOf(window);
 }
 
-void FakeKioskPlatform::AddPageCover(engine::WindowHandle window) {
+void FakeKioskPlatform::AddPageCover(engine::WindowHandle window,
+                                     const std::string& text) {
   calls.push_back("AddPageCover");
   ++covers_[window];
+  cover_texts_[window] = text;
 }
 
 void FakeKioskPlatform::KeepOnlyPage(engine::WindowHandle window) {
   calls.push_back("KeepOnlyPage");
   covers_.erase(window);
+  cover_texts_.erase(window);
 }
 
 int FakeKioskPlatform::PreferredMonitorFor(engine::WindowHandle window) {

@@ -20,7 +20,8 @@
 namespace test_support {
 
 // A scripted lockdown platform, installed while it lives. Every call lands
-// in `calls`, in order; the probes answer from the three flags; a shown
+// in `calls`, in order (the sessions it creates add theirs: "begin", "end",
+// "requestKeyboardLock"); the probes answer from the three flags; a shown
 // sheet waits in `sheets` until the test presses a button. The display
 // has the `monitors` the test sets; ChangeMonitors tells the watcher.
 class FakeKioskPlatform : public kiosk::KioskPlatform,
@@ -43,6 +44,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   // Answers the most recent sheet with `code`.
   void Press(int code);
   int LayersOf(engine::WindowHandle window) const;
+  // What the newest cover over `window`'s page says; empty for none.
+  std::string CoverTextOf(engine::WindowHandle window) const;
   // Replaces the monitors and runs the watcher, as a display does after
   // monitors were added, removed or changed.
   void ChangeMonitors(std::vector<kiosk::DisplayMonitor> now);
@@ -60,6 +63,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   // screen on.
   std::set<int> monitor_covers;
   int full_screen_monitor = kiosk::kNoMonitor;
+  // Whom the newest session reports to.
+  kiosk::AssessmentSession::Observer* session_observer = nullptr;
   // The programs that run, as FindRunningPrograms sees them.
   std::vector<std::string> running_programs;
 
@@ -83,7 +88,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   void EnterFullScreen(engine::WindowHandle window, int monitor) override;
   void ExitFullScreen(engine::WindowHandle window) override;
   int CountPageLayers(engine::WindowHandle window) override;
-  void AddPageCover(engine::WindowHandle window) override;
+  void AddPageCover(engine::WindowHandle window,
+                    const std::string& text) override;
   void KeepOnlyPage(engine::WindowHandle window) override;
   // DisplayMonitors
   std::vector<kiosk::DisplayMonitor> List() override { return monitors; }
@@ -108,6 +114,7 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   void OpenDesktopFolderParent() override;
 
   std::map<engine::WindowHandle, int> covers_;
+  std::map<engine::WindowHandle, std::string> cover_texts_;
   std::function<void()> on_monitors_changed_;
 };
 

@@ -4,6 +4,8 @@
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 
+#include <string>
+
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "kiosk/lockdown/linux/clipboard_linux.h"
@@ -18,6 +20,9 @@ constexpr GtkApplicationInhibitFlags kInhibitions =
         GTK_APPLICATION_INHIBIT_LOGOUT | GTK_APPLICATION_INHIBIT_SWITCH |
         GTK_APPLICATION_INHIBIT_SUSPEND | GTK_APPLICATION_INHIBIT_IDLE);
 
+// How often a grab that another client stands in the way of is tried.
+constexpr guint kGrabRetryMs = 500;
+
 const char* GrabStatusName(GdkGrabStatus status) {
   GEnumClass* type =
       static_cast<GEnumClass*>(g_type_class_ref(GDK_TYPE_GRAB_STATUS));
@@ -25,6 +30,18 @@ const char* GrabStatusName(GdkGrabStatus status) {
   const char* name = value ? value->value_name : "unknown";
   g_type_class_unref(type);
   return name;
+}
+
+std::string GrabFailure(GdkGrabStatus status) {
+  std::string name = GrabStatusName(status);
+  switch (status) {
+    case GDK_GRAB_ALREADY_GRABBED:
+      return "another program holds the keyboard (" + name + ")";
+    case GDK_GRAB_FROZEN:
+      return "another program has frozen the keyboard (" + name + ")";
+    default:
+      return "the keyboard grab failed (" + name + ")";
+  }
 }
 
 // The window _NET_ACTIVE_WINDOW names, or None.
@@ -86,6 +103,11 @@ LinuxAssessmentSession::~LinuxAssessmentSession() {
   }
 }
 
+void LinuxAssessmentSession::setObserver(Observer* observer) {
+  ENGINE_REQUIRE_UI_THREAD();
+  observer_ = observer;
+}
+
 bool LinuxAssessmentSession::IsAvailable() {
   GdkDisplay* display = gdk_display_get_default();
   return GDK_IS_X11_DISPLAY(display) || GDK_IS_WAYLAND_DISPLAY(display);
@@ -119,6 +141,11 @@ void LinuxAssessmentSession::begin() {
     // Wayland tells the window itself when it loses the focus.
     handlers_.push_back(g_signal_connect(window_, "notify::is-active",
                                          G_CALLBACK(OnIsActiveChanged), this));
+    inhibitor_ = std::make_unique<LinuxShortcutsInhibitor>(
+        window_, [this](LinuxShortcutsInhibitor::Outcome outcome,
+                        const std::string& reason) {
+          OnInhibitorOutcome(outcome, reason);
+        });
   }
   GrabKeyboard();
   InhibitSession();
@@ -130,11 +157,13 @@ void LinuxAssessmentSession::end() {
   if (!active_) return;
   active_ = false;
   ForgetBorrower();
-  for (guint* source : {&focus_check_source_, &grab_source_}) {
+  for (guint* source : {&focus_check_source_, &grab_source_, &retry_source_,
+                        &request_source_}) {
     if (*source) g_source_remove(*source);
     *source = 0;
   }
   UnwatchActiveWindow();
+  inhibitor_.reset();
   Uninhibit();
   if (window_) {
     for (gulong handler : handlers_) {
@@ -151,39 +180,87 @@ bool LinuxAssessmentSession::isActive() {
   return active_;
 }
 
+void LinuxAssessmentSession::requestKeyboardLock() {
+  ENGINE_REQUIRE_UI_THREAD();
+  if (!active_ || !window_) return;
+  if (!inhibitor_) {
+    GrabKeyboard();
+  } else if (!request_source_) {
+    request_source_ = g_idle_add(OnRequestInhibitor, this);
+  }
+}
+
 AssessmentSession::KeyboardLock LinuxAssessmentSession::keyboardLock() {
   ENGINE_REQUIRE_UI_THREAD();
-  // GTK asks a Wayland compositor to inhibit its shortcuts and never tells
-  // whether it did.
-  if (active_ && GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default())) {
-    return KeyboardLock::kUnknown;
-  }
-  return active_ && keyboard_grabbed_ ? KeyboardLock::kHeld
-                                      : KeyboardLock::kNotHeld;
+  const bool held =
+      inhibitor_ ? inhibitor_->IsActive() : active_ && keyboard_grabbed_;
+  return held ? KeyboardLock::kHeld : KeyboardLock::kNotHeld;
 }
 
 void LinuxAssessmentSession::GrabKeyboard() {
+  if (inhibitor_) {
+    // A Wayland keyboard grab through GDK would ask for an inhibitor of
+    // GTK's own on the same surface, which the protocol forbids.
+    if (!inhibitor_->IsRequested()) inhibitor_->Request();
+    return;
+  }
   GrabKeyboardFor(gtk_widget_get_window(GTK_WIDGET(window_)));
 }
 
 void LinuxAssessmentSession::GrabKeyboardFor(GdkWindow* gdk_window) {
-  if (!gdk_window || !gdk_window_is_viewable(gdk_window)) return;
+  if (!gdk_window) return;
   GdkSeat* seat =
       gdk_display_get_default_seat(gdk_window_get_display(gdk_window));
   if (!seat) return;
-  // Owner events: the keys still go to whichever of the program's own
-  // windows has the focus.
-  GdkGrabStatus status =
-      gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_KEYBOARD, TRUE,
-                    nullptr, nullptr, nullptr, nullptr);
-  keyboard_grabbed_ = status == GDK_GRAB_SUCCESS;
-  if (status == GDK_GRAB_NOT_VIEWABLE) {
-    // GDK counts a window as shown before the window manager has mapped it.
-    VLOG(1) << "The window is not on the screen yet; the keyboard grab "
-               "waits for it";
-  } else if (status != GDK_GRAB_SUCCESS) {
-    LOG(WARNING) << "Cannot grab the keyboard: " << GrabStatusName(status);
+  // GDK counts a window as shown before the window manager has mapped it;
+  // its map grabs again.
+  GdkGrabStatus status = GDK_GRAB_NOT_VIEWABLE;
+  if (gdk_window_is_viewable(gdk_window)) {
+    // Owner events: the keys still go to whichever of the program's own
+    // windows has the focus.
+    status = gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_KEYBOARD, TRUE,
+                           nullptr, nullptr, nullptr, nullptr);
   }
+  keyboard_grabbed_ = status == GDK_GRAB_SUCCESS;
+  if (status == GDK_GRAB_SUCCESS) {
+    ReportLockHeld();
+  } else if (status == GDK_GRAB_NOT_VIEWABLE) {
+    ReportLockNotHeld("the kiosk window is not on the screen yet");
+  } else {
+    ReportLockNotHeld(GrabFailure(status));
+    // Another client's grab ends without telling the kiosk.
+    if (!retry_source_) {
+      retry_source_ = g_timeout_add(kGrabRetryMs, OnRetryGrab, this);
+    }
+  }
+}
+
+void LinuxAssessmentSession::OnInhibitorOutcome(
+    LinuxShortcutsInhibitor::Outcome outcome, const std::string& reason) {
+  if (!observer_) return;
+  switch (outcome) {
+    case LinuxShortcutsInhibitor::Outcome::kActive:
+      observer_->OnKeyboardLockHeld();
+      break;
+    case LinuxShortcutsInhibitor::Outcome::kNotActive:
+      observer_->OnKeyboardLockNotHeld(reason);
+      break;
+    case LinuxShortcutsInhibitor::Outcome::kRefused:
+      observer_->OnKeyboardLockRefused(reason);
+      break;
+  }
+}
+
+void LinuxAssessmentSession::ReportLockHeld() {
+  if (observer_) observer_->OnKeyboardLockHeld();
+}
+
+void LinuxAssessmentSession::ReportLockNotHeld(const std::string& reason) {
+  if (observer_) observer_->OnKeyboardLockNotHeld(reason);
+}
+
+void LinuxAssessmentSession::ReportFocus(bool has_focus) {
+  if (observer_) observer_->OnFocusChanged(has_focus);
 }
 
 void LinuxAssessmentSession::LendGrab(GdkWindow* grab_window) {
@@ -308,11 +385,17 @@ void LinuxAssessmentSession::CheckFocus() {
   } else {
     focused = ActiveOwnWindow();
   }
+  // The page is covered while another program's window has the focus: on
+  // X11 for the moment until the kiosk has taken it back; on Wayland until
+  // the student comes back, since the compositor may refuse the request.
+  ReportFocus(focused != nullptr);
   if (!focused) {
     LOG(INFO) << "Another window became active; the kiosk takes the focus "
                  "back";
     BringWindowToFront(window_);
     GrabKeyboard();
+  } else if (!root_) {
+    // Wayland: the inhibitor stays with the kiosk window.
   } else if (LinuxDisplayMonitors::IsCover(focused)) {
     // A cover refuses the focus, but a window manager may count it active
     // after a click on it. It is the kiosk's own window, not another
@@ -355,8 +438,9 @@ gboolean LinuxAssessmentSession::OnGrabBrokenEvent(GtkWidget*, GdkEvent* event,
   if (broken.grab_window) {
     session->LendGrab(broken.grab_window);
   } else {
-    LOG(INFO) << "The kiosk window lost its keyboard grab; taking it again";
-    session->GrabKeyboard();
+    // The observer asks for it again.
+    session->keyboard_grabbed_ = false;
+    session->ReportLockNotHeld("the kiosk window lost its keyboard grab");
   }
   return FALSE;
 }
@@ -374,6 +458,20 @@ gboolean LinuxAssessmentSession::OnGrabAgain(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
+gboolean LinuxAssessmentSession::OnRetryGrab(gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  session->retry_source_ = 0;
+  if (session->window_) session->GrabKeyboard();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean LinuxAssessmentSession::OnRequestInhibitor(gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  session->request_source_ = 0;
+  session->inhibitor_->Request();
+  return G_SOURCE_REMOVE;
+}
+
 void LinuxAssessmentSession::OnApplicationChanged(GObject*, GParamSpec*,
                                                   gpointer self) {
   auto* session = static_cast<LinuxAssessmentSession*>(self);
@@ -382,9 +480,7 @@ void LinuxAssessmentSession::OnApplicationChanged(GObject*, GParamSpec*,
 
 void LinuxAssessmentSession::OnIsActiveChanged(GObject*, GParamSpec*,
                                                gpointer self) {
-  // Regaining the focus grabs again through the focus-in event.
-  auto* session = static_cast<LinuxAssessmentSession*>(self);
-  if (!gtk_window_is_active(session->window_)) session->ScheduleFocusCheck();
+  static_cast<LinuxAssessmentSession*>(self)->ScheduleFocusCheck();
 }
 
 GdkFilterReturn LinuxAssessmentSession::OnRootEvent(GdkXEvent* xevent,

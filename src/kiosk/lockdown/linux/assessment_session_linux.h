@@ -3,16 +3,20 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/window_info.h"
 #include "kiosk/lockdown/assessment_session.h"
+#include "kiosk/lockdown/linux/shortcuts_inhibitor_linux.h"
 
 namespace kiosk {
 
-// The assessment session on a GTK desktop: keyboard grab, window kept
-// above and active, session inhibitions, clipboards emptied.
+// The assessment session on a GTK desktop: the keyboard lock (an X11
+// keyboard grab, or a Wayland compositor's shortcuts inhibited), the window
+// kept above and active where the desktop allows it, session inhibitions,
+// clipboards emptied.
 class LinuxAssessmentSession : public AssessmentSession {
  public:
   LinuxAssessmentSession(engine::WindowHandle window,
@@ -21,17 +25,26 @@ class LinuxAssessmentSession : public AssessmentSession {
 
   static bool IsAvailable();
 
+  void setObserver(Observer* observer) override;
   void begin() override;
   void end() override;
   bool isActive() override;
+  void requestKeyboardLock() override;
   KeyboardLock keyboardLock() override;
 
  private:
   // Takes the keyboard for the kiosk window, or leaves it to the window's
-  // map when the window is not viewable yet.
+  // map when the window is not viewable yet. On Wayland, asks for the
+  // inhibitor when none is asked for.
   void GrabKeyboard();
-  // The same for a top-level window of the program's.
+  // X11: the same for a top-level window of the program's. A grab that
+  // another client stands in the way of is tried again on a timer.
   void GrabKeyboardFor(GdkWindow* gdk_window);
+  void OnInhibitorOutcome(LinuxShortcutsInhibitor::Outcome outcome,
+                          const std::string& reason);
+  void ReportLockHeld();
+  void ReportLockNotHeld(const std::string& reason);
+  void ReportFocus(bool has_focus);
   void ReleaseKeyboard();
   // Another window of the program's, on `grab_window`, took the grab.
   void LendGrab(GdkWindow* grab_window);
@@ -55,6 +68,8 @@ class LinuxAssessmentSession : public AssessmentSession {
                                     gpointer self);
   static void OnBorrowerUnmapped(GtkWidget* borrower, gpointer self);
   static gboolean OnGrabAgain(gpointer self);
+  static gboolean OnRetryGrab(gpointer self);
+  static gboolean OnRequestInhibitor(gpointer self);
   static void OnApplicationChanged(GObject* window, GParamSpec* property,
                                    gpointer self);
   static void OnIsActiveChanged(GObject* window, GParamSpec* property,
@@ -65,9 +80,17 @@ class LinuxAssessmentSession : public AssessmentSession {
 
   // Weak: null once the window is destroyed.
   GtkWindow* window_ = nullptr;
+  Observer* observer_ = nullptr;
   bool active_ = false;
-  // The outcome of the last keyboard grab, or of its breaking.
+  // X11: the outcome of the last keyboard grab, or of its breaking.
   bool keyboard_grabbed_ = false;
+  // X11: a failed grab tried again.
+  guint retry_source_ = 0;
+  // Wayland, while active.
+  std::unique_ptr<LinuxShortcutsInhibitor> inhibitor_;
+  // Wayland: a new request, made from the main loop rather than from
+  // inside the inhibitor's own event.
+  guint request_source_ = 0;
   // Handlers on `window_` while active.
   std::vector<gulong> handlers_;
   // Holds a reference while `inhibit_cookie_` is set.

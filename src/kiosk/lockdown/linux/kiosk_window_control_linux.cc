@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "kiosk/lockdown/linux/display_monitors_linux.h"
@@ -79,6 +81,30 @@ gboolean PaintWhite(GtkWidget*, cairo_t* cr, gpointer) {
   return TRUE;
 }
 
+void FreeText(gpointer text, GClosure*) { g_free(text); }
+
+// White, with `text` centred in dark grey over the middle three quarters.
+gboolean PaintExplanation(GtkWidget* cover, cairo_t* cr, gpointer text) {
+  PaintWhite(cover, cr, nullptr);
+  const int width = gtk_widget_get_allocated_width(cover);
+  const int height = gtk_widget_get_allocated_height(cover);
+  PangoLayout* layout =
+      gtk_widget_create_pango_layout(cover, static_cast<const char*>(text));
+  PangoFontDescription* font = pango_font_description_from_string("Sans 16");
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_width(layout, width * 3 / 4 * PANGO_SCALE);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+  pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+  int text_height = 0;
+  pango_layout_get_pixel_size(layout, nullptr, &text_height);
+  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+  cairo_move_to(cr, width / 8.0, (height - text_height) / 2.0);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  return TRUE;
+}
+
 }  // namespace
 
 void LinuxKioskWindowControl::EnterFullScreen(engine::WindowHandle handle,
@@ -135,7 +161,8 @@ int LinuxKioskWindowControl::CountPageLayers(engine::WindowHandle handle) {
   return count;
 }
 
-void LinuxKioskWindowControl::AddPageCover(engine::WindowHandle handle) {
+void LinuxKioskWindowControl::AddPageCover(engine::WindowHandle handle,
+                                           const std::string& text) {
   ENGINE_REQUIRE_UI_THREAD();
   GtkOverlay* overlay = PageOverlay(handle);
   if (!overlay) {
@@ -145,7 +172,13 @@ void LinuxKioskWindowControl::AddPageCover(engine::WindowHandle handle) {
   GtkWidget* cover = gtk_drawing_area_new();
   // Keys keep going to the window and the page under the cover.
   gtk_widget_set_can_focus(cover, FALSE);
-  g_signal_connect(cover, "draw", G_CALLBACK(PaintWhite), nullptr);
+  if (text.empty()) {
+    g_signal_connect(cover, "draw", G_CALLBACK(PaintWhite), nullptr);
+  } else {
+    g_signal_connect_data(cover, "draw", G_CALLBACK(PaintExplanation),
+                          g_strdup(text.c_str()), FreeText,
+                          static_cast<GConnectFlags>(0));
+  }
   gtk_overlay_add_overlay(overlay, cover);
   gtk_widget_show(cover);
 }

@@ -1,6 +1,8 @@
 #ifndef KIOSK_LOCKDOWN_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
 #define KIOSK_LOCKDOWN_LINUX_KIOSK_WINDOW_CONTROL_LINUX_H_
 
+#include <string>
+
 #include "kiosk/lockdown/kiosk_window_control.h"
 
 namespace kiosk {
@@ -12,7 +14,8 @@ class LinuxKioskWindowControl : public KioskWindowControl {
   void EnterFullScreen(engine::WindowHandle window, int monitor) override;
   void ExitFullScreen(engine::WindowHandle window) override;
   int CountPageLayers(engine::WindowHandle window) override;
-  void AddPageCover(engine::WindowHandle window) override;
+  void AddPageCover(engine::WindowHandle window,
+                    const std::string& text) override;
   void KeepOnlyPage(engine::WindowHandle window) override;
 };
 

@@ -138,6 +138,19 @@ TEST_F(KioskWindowTest, TheOtherMonitorsAreCoveredUntilTheTearDown) {
   EXPECT_FALSE(platform_.watching());
 }
 
+TEST_F(KioskWindowTest, TheSessionCoversThePageThroughTheWatchUntilTearDown) {
+  SetMainBrowser(browser_);
+  SetupWindowKioskMode(browser_);
+  const engine::WindowHandle window = browser_->GetHost()->GetWindowHandle();
+  ASSERT_TRUE(platform_.session_observer);
+  platform_.session_observer->OnKeyboardLockNotHeld("no keyboard lock");
+  EXPECT_EQ(2, platform_.LayersOf(window));
+
+  UninitializePlatform(browser_);
+  EXPECT_EQ(1, platform_.LayersOf(window));
+  EXPECT_EQ(nullptr, platform_.session_observer);
+}
+
 // Leaving from the permission sheet: the set-up never ran, so there is no
 // session to end.
 TEST_F(KioskWindowTest, TearDownWithoutSetUpEndsNoSession) {
