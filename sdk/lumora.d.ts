@@ -14,7 +14,7 @@ export interface LumoraEnvironment {
   screenSharing: string[];
   lockdown: {
     fullScreen: boolean;
-    keyboard: "held" | "not held" | "unknown";
+    keyboard: "held" | "not held";
   };
 }
 

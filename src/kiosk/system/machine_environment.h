@@ -125,6 +125,10 @@ SessionType CurrentSessionType();
 // CurrentSessionType().
 bool IsRemoteSession();
 
+// Whether the kiosk runs in its own exam session: the session's launcher
+// sets LUMORA_EXAM_SESSION to "1".
+bool InExamSession();
+
 }  // namespace kiosk
 
 #endif  // KIOSK_SYSTEM_MACHINE_ENVIRONMENT_H_

@@ -15,9 +15,6 @@ namespace kiosk {
 // the lockdown. They depend only on their inputs; the reading is
 // system_facts.h's. Any thread.
 
-// The environment variable that the exam session's launcher sets to "1".
-inline constexpr char kExamSessionVariable[] = "LUMORA_EXAM_SESSION";
-
 // The display session as the kiosk would find it.
 struct SessionFacts {
   SessionType type = SessionType::kOther;
@@ -30,7 +27,7 @@ struct SessionFacts {
   std::string desktop;
   // Whether GNOME Shell owns its name on the session bus.
   bool gnome_shell_running = false;
-  // Whether kExamSessionVariable is "1".
+  // Whether it is the kiosk's own exam session (InExamSession).
   bool exam_session = false;
 };
 

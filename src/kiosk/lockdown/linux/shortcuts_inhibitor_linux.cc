@@ -11,15 +11,10 @@
 #include "engine/logging.h"
 #include "engine/thread.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "kiosk/system/machine_environment.h"
 
 namespace kiosk {
 namespace {
-
-// Set by the exam session's launcher (lumora-exam-session).
-bool InExamSession() {
-  const char* value = getenv("LUMORA_EXAM_SESSION");
-  return value && std::string(value) == "1";
-}
 
 void OnGlobal(void* manager, wl_registry* registry, uint32_t name,
               const char* interface, uint32_t) {

@@ -152,4 +152,9 @@ bool IsRemoteSession() {
                              CurrentSessionType(), std::getenv("DISPLAY"));
 }
 
+bool InExamSession() {
+  const char* value = std::getenv("LUMORA_EXAM_SESSION");
+  return value && std::string(value) == "1";
+}
+
 }  // namespace kiosk

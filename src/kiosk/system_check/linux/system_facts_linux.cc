@@ -75,8 +75,7 @@ SessionFacts ReadSessionFacts() {
   GDBusConnection* bus = SessionBus();
   facts.gnome_shell_running = IsGnomeShellOnBus(bus);
   if (bus) g_object_unref(bus);
-  const char* exam_session = std::getenv(kExamSessionVariable);
-  facts.exam_session = exam_session && std::strcmp(exam_session, "1") == 0;
+  facts.exam_session = InExamSession();
   return facts;
 }
 
