@@ -35,6 +35,13 @@ void LoadIntoMainBrowser(const std::string& url) {
   }
 }
 
+// The engine's timers and probe, loading into the main browser.
+ReconnectWatch::Hooks MainBrowserHooks() {
+  ReconnectWatch::Hooks hooks;
+  hooks.load = LoadIntoMainBrowser;
+  return hooks;
+}
+
 }  // namespace
 
 Client::Client(const std::string& name, const std::string& start_url,
@@ -48,7 +55,7 @@ Client::Client(const std::string& name, const std::string& start_url,
                                              CreateTestMonitorMessageHandlers)
                                        : std::move(create_handlers)),
       after_first_load_(is_main_ ? std::move(after_first_load) : nullptr),
-      reconnect_(ReconnectWatch::Hooks{LoadIntoMainBrowser}) {}
+      reconnect_(MainBrowserHooks()) {}
 
 bool Client::OnProcessMessageReceived(
     engine::RefPtr<engine::Browser> browser,
