@@ -80,6 +80,12 @@ NavigationPolicy::NavigationPolicy(const URLPatternList& allowed,
 }
 
 bool NavigationPolicy::IsAllowed(const std::string& url) const {
+  // Without any pattern every URL is allowed, even one this parser cannot
+  // read (view-source:, for one): the engine deals with those as before.
+  if (allow_unmatched_ && exact_hosts_.empty() && subdomain_hosts_.empty() &&
+      any_host_.empty()) {
+    return true;
+  }
   engine::URLParts parts;
   if (!engine::ParseURL(url, &parts)) return false;
   const std::string host = URLPattern::NormalizeHost(parts.host);

@@ -43,8 +43,8 @@ class NavigationPolicy {
   NavigationPolicy(const URLPatternList& allowed,
                    const URLPatternList& blocked);
 
-  // Whether a page may navigate to `url`. A text that is not an absolute
-  // URL is refused.
+  // Whether a page may navigate to `url`. With patterns, a text that is
+  // not an absolute URL is refused; without any, every URL is allowed.
   bool IsAllowed(const std::string& url) const;
 
  private:

@@ -48,7 +48,6 @@ class ShellPlatformLinux : public ShellPlatform {
     // against its desktop files; GNOME keeps a permission (the shortcut
     // lock's, for one) only for an app it knows by its desktop file.
     g_set_prgname(kApplicationId);
-    gdk_set_program_class(kApplicationId);
     application_ =
         gtk_application_new(kApplicationId, G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(application_, "activate", G_CALLBACK(OnActivate), this);
@@ -67,6 +66,9 @@ class ShellPlatformLinux : public ShellPlatform {
     // GTK starts its application on a display; without one the engine
     // reports the failure.
     if (!gtk_init_check(nullptr, nullptr)) return run();
+    // After GTK's start-up, which derives a class of its own from the
+    // program name.
+    gdk_set_program_class(kApplicationId);
     UseBundleIcon();
     GApplication* application = G_APPLICATION(application_);
     GError* error = nullptr;

@@ -173,8 +173,10 @@ class ReconnectTest(KioskTestCase):
         kiosk.wait_for_title("Lumora – connection back")
         self.assertEqual(0, kiosk.count_log("Site reachable again;"))
 
-        # The student decides: Enter on the focused "Try again".
-        subprocess.run(["xdotool", "key", "Return"], check=True, timeout=10)
+        # The student decides: "Try again", the error page's only link, as a
+        # student reaches it by keyboard.
+        subprocess.run(["xdotool", "key", "Tab", "Return"], check=True,
+                       timeout=10)
         kiosk.wait_for_title("submit page")
         kiosk.wait_for_log(re.escape(f"Try again: loading {submit}"),
                            start=failed)

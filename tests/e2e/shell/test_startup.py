@@ -44,6 +44,7 @@ class StartupTest(KioskTestCase):
         first = self.start()
         first.wait_for_page("bootstrap.html")
         first.wait_for_log(r"enter AAC mode: \d+$")
+        first.wait_for_title("Lumora")
         window = visible_windows("^Lumora$")[0]
         # Another window takes the focus, as a program could give it.
         other = subprocess.Popen(["xlogo"])

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "about:blank",
                      false},
-        DecisionCase{"not a URL", {}, {}, "not a url", false},
+        DecisionCase{
+            "not a URL with a list", {}, {"ads.example"}, "not a url", false},
+        // Without any pattern the engine decides, as it does with no policy.
+        DecisionCase{
+            "no pattern at all", {}, {}, "view-source:https://a.b/", true},
 
         // One list.
         DecisionCase{"blocked host",
