@@ -56,4 +56,11 @@ bool IsHttpURL(const std::string& url) {
          !parts.host.empty();
 }
 
+std::string URLForLog(const std::string& url) {
+  URLParts parts;
+  if (!ParseURL(url, &parts)) return "(an address that is not a URL)";
+  if (parts.host.empty()) return parts.scheme + ":";
+  return parts.origin.substr(0, parts.origin.size() - 1) + parts.path;
+}
+
 }  // namespace engine

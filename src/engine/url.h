@@ -25,6 +25,11 @@ bool ParseURL(const std::string& url, URLParts* parts);
 // -1 for schemes without one.
 int DefaultPort(const std::string& scheme);
 
+// `url` as log lines may show it: scheme, host, port and path, without the
+// query, fragment and user information, which may carry tokens; only the
+// scheme of a URL without a host (its path may be a whole document).
+std::string URLForLog(const std::string& url);
+
 // True for absolute http and https URLs with a host.
 bool IsHttpURL(const std::string& url);
 

@@ -78,15 +78,7 @@ bool TestMonitorMayCome() {
 
 // What the error page shows: whether an address that failed is waited for,
 // and when its site is checked next (whole seconds, rounded up).
-json ReconnectState() {
-  const ReconnectWatch* watch = GetMainReconnectWatch();
-  if (!watch) {
-    return {{"waiting", false},
-            {"formSubmission", false},
-            {"siteAnswers", false},
-            {"nextCheckSeconds", nullptr}};
-  }
-  const ReconnectWatch::State state = watch->state();
+json ReconnectStateReply(const ReconnectWatch::State& state) {
   json reply = {{"waiting", state.waiting},
                 {"formSubmission", state.form_submission},
                 {"siteAnswers", state.site_answers},
@@ -95,6 +87,12 @@ json ReconnectState() {
     reply["nextCheckSeconds"] = (*state.next_check_ms + 999) / 1000;
   }
   return reply;
+}
+
+json ReconnectState() {
+  const ReconnectWatch* watch = GetMainReconnectWatch();
+  return watch ? ReconnectStateReply(watch->state())
+               : ReconnectStateReply(ReconnectWatch::State());
 }
 
 }  // namespace

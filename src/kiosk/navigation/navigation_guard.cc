@@ -32,7 +32,7 @@ bool MayNavigateTo(const std::string& url) {
   engine::URLParts parts;
   if (engine::ParseURL(url, &parts) && IsKioskOwnPage(parts)) return true;
   if (Policy().IsAllowed(url)) return true;
-  LOG(WARNING) << "Navigation refused by policy: " << URLForLog(url);
+  LOG(WARNING) << "Navigation refused by policy: " << engine::URLForLog(url);
   return false;
 }
 
@@ -40,19 +40,9 @@ void CheckStartURLAgainstPolicy() {
   ENGINE_REQUIRE_UI_THREAD();
   const std::string& start_url = GetAdminSettings().start_url;
   if (!Policy().IsAllowed(start_url)) {
-    LOG(ERROR) << "The start page " << URLForLog(start_url)
+    LOG(ERROR) << "The start page " << engine::URLForLog(start_url)
                << " is refused by the navigation policy";
   }
-}
-
-std::string URLForLog(const std::string& url) {
-  engine::URLParts parts;
-  if (!engine::ParseURL(url, &parts)) return "(not a URL)";
-  std::string text = parts.scheme + ":";
-  if (!parts.host.empty()) {
-    text += "//" + parts.host + (parts.port.empty() ? "" : ":" + parts.port);
-  }
-  return text + parts.path;
 }
 
 }  // namespace kiosk

@@ -17,9 +17,6 @@ bool MayNavigateTo(const std::string& url);
 // start, once the settings are read.
 void CheckStartURLAgainstPolicy();
 
-// `url` without its query, fragment and user information, for log lines.
-std::string URLForLog(const std::string& url);
-
 }  // namespace kiosk
 
 #endif  // KIOSK_NAVIGATION_NAVIGATION_GUARD_H_

@@ -53,13 +53,6 @@ int64_t ReconnectWatch::DelayMs(int failed_checks) {
   return std::min(delay, kLongestDelayMs);
 }
 
-std::string ReconnectWatch::ForLog(const std::string& url) {
-  engine::URLParts parts;
-  if (!engine::ParseURL(url, &parts)) return "(an address that is not a URL)";
-  if (parts.origin.empty()) return parts.scheme + ":";
-  return parts.origin.substr(0, parts.origin.size() - 1) + parts.path;
-}
-
 void ReconnectWatch::OnLoadError(const std::string& url,
                                  const std::string& method,
                                  engine::ErrorCode code,
@@ -67,7 +60,8 @@ void ReconnectWatch::OnLoadError(const std::string& url,
   ENGINE_REQUIRE_UI_THREAD();
   const bool again = waiting_ && url == url_;
   if (!IsUnreachable(code)) {
-    if (waiting_) Stop(ForLog(url) + " failed otherwise (" + text + ")");
+    if (waiting_)
+      Stop(engine::URLForLog(url) + " failed otherwise (" + text + ")");
     return;
   }
   load_asked_ = false;
@@ -83,7 +77,7 @@ void ReconnectWatch::OnLoadError(const std::string& url,
     failed_checks_ = 0;
   }
   LOG(WARNING) << "Site unreachable" << (again ? " again" : "") << ": "
-               << ForLog(url_) << " (" << text << "); "
+               << engine::URLForLog(url_) << " (" << text << "); "
                << (form_submission_
                        ? "a form was sent, it is not sent again on its own; "
                        : "")
@@ -100,13 +94,13 @@ void ReconnectWatch::OnNavigation() {
 
 void ReconnectWatch::OnPageLoaded() {
   ENGINE_REQUIRE_UI_THREAD();
-  if (waiting_) Stop("back on " + ForLog(url_));
+  if (waiting_) Stop("back on " + engine::URLForLog(url_));
 }
 
 bool ReconnectWatch::RetryNow() {
   ENGINE_REQUIRE_UI_THREAD();
   if (!waiting_) return false;
-  LOG(INFO) << "Try again: loading " << ForLog(url_);
+  LOG(INFO) << "Try again: loading " << engine::URLForLog(url_);
   Load();
   return true;
 }
@@ -154,8 +148,8 @@ void ReconnectWatch::ScheduleCheck() {
 
 void ReconnectWatch::Check() {
   next_check_.reset();
-  LOG(INFO) << "Retrying " << ForLog(url_) << " (check " << failed_checks_ + 1
-            << ")";
+  LOG(INFO) << "Retrying " << engine::URLForLog(url_) << " (check "
+            << failed_checks_ + 1 << ")";
   std::weak_ptr<Pending> pending = pending_;
   hooks_.probe(url_, [this, pending](bool answered) {
     if (pending.lock()) OnChecked(answered);
@@ -165,7 +159,7 @@ void ReconnectWatch::Check() {
 void ReconnectWatch::OnChecked(bool answered) {
   if (!answered) {
     ++failed_checks_;
-    LOG(INFO) << "Site still unreachable: " << ForLog(url_)
+    LOG(INFO) << "Site still unreachable: " << engine::URLForLog(url_)
               << "; checking again in " << Seconds(DelayMs(failed_checks_))
               << " s";
     ScheduleCheck();
@@ -174,12 +168,12 @@ void ReconnectWatch::OnChecked(bool answered) {
   pending_.reset();
   if (form_submission_) {
     site_answers_ = true;
-    LOG(INFO) << "Site reachable again: " << ForLog(url_)
+    LOG(INFO) << "Site reachable again: " << engine::URLForLog(url_)
               << " was a form submission and is not sent again; waiting "
                  "for the student to try again";
     return;
   }
-  LOG(INFO) << "Site reachable again; loading " << ForLog(url_);
+  LOG(INFO) << "Site reachable again; loading " << engine::URLForLog(url_);
   Load();
 }
 

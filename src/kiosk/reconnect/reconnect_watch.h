@@ -63,9 +63,6 @@ class ReconnectWatch {
   static bool IsUnreachable(engine::ErrorCode code);
   // The wait before the check that follows `failed_checks` failed ones.
   static int64_t DelayMs(int failed_checks);
-  // `url` as the log shows it: scheme, host, port and path, never the
-  // query or fragment, which may carry tokens.
-  static std::string ForLog(const std::string& url);
 
   // The main frame's navigation to `url`, a `method` request, failed.
   void OnLoadError(const std::string& url, const std::string& method,

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "kiosk/navigation/navigation_guard.h"
+#include "engine/url.h"
 
 namespace kiosk {
 namespace {
@@ -198,7 +198,7 @@ std::vector<CheckResult> CheckAdminSettings(
 
 CheckResult CheckStartPage(const std::string& url, bool allowed_by_policy,
                            const StartPageAnswer& answer) {
-  const std::string shown = URLForLog(url);
+  const std::string shown = engine::URLForLog(url);
   if (!allowed_by_policy) {
     return {"start page", Verdict::kRefused,
             shown +

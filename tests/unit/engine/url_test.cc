@@ -26,23 +26,41 @@ TEST_P(ParseURLTest, SplitsOriginHostAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseURLTest,
-    testing::Values(
-        UrlCase{"https://kiosk.example/bootstrap.html?x=1#f",
-                "https://kiosk.example/", "kiosk.example", "/bootstrap.html",
-                "x=1"},
-        UrlCase{"HTTPS://Kiosk.Example:443/a", "https://kiosk.example/",
-                "kiosk.example", "/a", ""},
-        UrlCase{"https://kiosk.example:8443/a", "https://kiosk.example:8443/",
-                "kiosk.example", "/a", ""},
-        UrlCase{"http://testmonitor", "http://testmonitor/", "testmonitor",
-                "/", ""},
-        UrlCase{"ftp://TESTASSETS:21/x/y.png", "ftp://testassets/",
-                "testassets", "/x/y.png", ""}));
+    testing::Values(UrlCase{"https://kiosk.example/bootstrap.html?x=1#f",
+                            "https://kiosk.example/", "kiosk.example",
+                            "/bootstrap.html", "x=1"},
+                    UrlCase{"HTTPS://Kiosk.Example:443/a",
+                            "https://kiosk.example/", "kiosk.example", "/a",
+                            ""},
+                    UrlCase{"https://kiosk.example:8443/a",
+                            "https://kiosk.example:8443/", "kiosk.example",
+                            "/a", ""},
+                    UrlCase{"http://testmonitor", "http://testmonitor/",
+                            "testmonitor", "/", ""},
+                    UrlCase{"ftp://TESTASSETS:21/x/y.png", "ftp://testassets/",
+                            "testassets", "/x/y.png", ""}));
 
 TEST(ParseURLTest, RejectsRelativeText) {
   URLParts parts;
   EXPECT_FALSE(ParseURL("bootstrap.html", &parts));
   EXPECT_FALSE(ParseURL("", &parts));
+}
+
+TEST(URLForLogTest, AddressesAreLoggedWithoutQueryOrFragment) {
+  struct Case {
+    const char* url;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"http://delivery.test/item2?token=s3cret", "http://delivery.test/item2"},
+      {"https://Delivery.Test:8443/a/b#answer",
+       "https://delivery.test:8443/a/b"},
+      {"http://delivery.test", "http://delivery.test/"},
+      {"not a url?token=s3cret", "(an address that is not a URL)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.logged, URLForLog(c.url)) << c.url;
+  }
 }
 
 }  // namespace

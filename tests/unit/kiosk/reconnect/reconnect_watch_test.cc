@@ -278,22 +278,5 @@ TEST_F(ReconnectWatchTest, StateTellsTheTimeToTheNextCheck) {
   EXPECT_EQ(2000, watch_->state().next_check_ms);
 }
 
-TEST(ReconnectWatchLogTest, AddressesAreLoggedWithoutQueryOrFragment) {
-  struct Case {
-    const char* url;
-    const char* logged;
-  };
-  const Case cases[] = {
-      {"http://delivery.test/item2?token=s3cret", "http://delivery.test/item2"},
-      {"https://Delivery.Test:8443/a/b#answer",
-       "https://delivery.test:8443/a/b"},
-      {"http://delivery.test", "http://delivery.test/"},
-      {"not a url?token=s3cret", "(an address that is not a URL)"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.logged, ReconnectWatch::ForLog(c.url)) << c.url;
-  }
-}
-
 }  // namespace
 }  // namespace kiosk
