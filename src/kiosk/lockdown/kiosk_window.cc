@@ -22,8 +22,6 @@ AssessmentSession* session = nullptr;
 
 namespace {
 
-bool g_full_screen = false;
-
 // The number in the assessment-mode log lines: the major version of GTK,
 // whose seat grab and session inhibitions make up the session here.
 constexpr int kAssessmentModeVersion = 3;
@@ -46,7 +44,6 @@ void SetUpKiosk() {
     monitors = new KioskMonitors(platform.GetDisplayMonitors(),
                                  platform.GetWindowControl(), window);
   }
-  g_full_screen = window != nullptr;
   platform.InstallScreenLockMonitor();
   if (platform.IsAssessmentSessionAvailable()) {
     LOG(INFO) << "enter AAC mode: " << kAssessmentModeVersion;
@@ -106,7 +103,6 @@ void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
   if (engine::WindowHandle window = WindowOf(GetMainBrowser())) {
     platform.GetWindowControl().ExitFullScreen(window);
   }
-  g_full_screen = false;
   if (platform.IsAssessmentSessionAvailable()) {
     LOG(INFO) << "quit AAC mode: " << kAssessmentModeVersion;
     delete keyboard_lock_watch;
@@ -120,7 +116,8 @@ void UninitializePlatform(engine::RefPtr<engine::Browser> browser) {
 LockdownState GetLockdownState() {
   ENGINE_REQUIRE_UI_THREAD();
   LockdownState state;
-  state.full_screen = g_full_screen;
+  // The monitors put the window full screen and live until the tear-down.
+  state.full_screen = monitors != nullptr;
   state.keyboard = session && session->keyboardLock() ==
                                   AssessmentSession::KeyboardLock::kHeld
                        ? "held"
