@@ -39,8 +39,11 @@ class DisplayMonitors {
   virtual void StopWatching() = 0;
 
   // Puts a cover full screen on monitor `id`, or places its cover there
-  // again after the monitor changed.
-  virtual void Cover(int id) = 0;
+  // again after the monitor changed. A cover that gets the keyboard focus
+  // (a Wayland compositor gives it to each window it maps) hands it to
+  // `owner`, the kiosk's window, whose shortcut lock holds only while it
+  // has the focus.
+  virtual void Cover(int id, engine::WindowHandle owner) = 0;
   // Takes the cover of monitor `id` away, also after the monitor has gone.
   virtual void Uncover(int id) = 0;
 };

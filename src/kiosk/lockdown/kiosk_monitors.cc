@@ -77,10 +77,10 @@ void KioskMonitors::Update() {
   for (const auto& [id, monitor] : wanted) {
     auto covered = covers_.find(id);
     if (covered == covers_.end()) {
-      monitors_.Cover(id);
+      monitors_.Cover(id, window_);
       changed = true;
     } else if (!SamePlace(covered->second, monitor)) {
-      monitors_.Cover(id);
+      monitors_.Cover(id, window_);
     }
   }
   covers_ = std::move(wanted);

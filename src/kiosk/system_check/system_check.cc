@@ -39,11 +39,13 @@ int RunSystemCheck() {
     DisplayMonitors& monitors = platform.GetDisplayMonitors();
     results.push_back(
         CheckMonitors(monitors.List(), monitors.PreferredMonitorFor(nullptr)));
+    // GNOME keys its answers by the desktop file's id, not the app id.
+    const std::string desktop_id =
+        std::string(shared::kApplicationId) + ".desktop";
     const ShortcutPermission permission =
-        IsGnomeWayland(session) ? ReadShortcutPermission(shared::kApplicationId)
+        IsGnomeWayland(session) ? ReadShortcutPermission(desktop_id)
                                 : ShortcutPermission::kNotSet;
-    results.push_back(
-        CheckShortcutLock(session, permission, shared::kApplicationId));
+    results.push_back(CheckShortcutLock(session, permission, desktop_id));
   }
 
   PermissionProbes& probes = platform.GetPermissionProbes();

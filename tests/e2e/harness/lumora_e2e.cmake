@@ -6,17 +6,20 @@ set(LUMORA_E2E_NOT_UNDER_ASAN
   e2e_faults_forged_messages
 )
 
-# lumora_e2e_test(NAME FILE [XORG_DUMMY] [WRAPPER COMMAND...]): registers an
-# end-to-end test file that runs the staged bundle under Xvfb and a private
-# session bus. XORG_DUMMY runs it under Xorg's dummy driver instead, for
-# several monitors. WRAPPER runs the whole of it inside COMMAND, which gets
-# the runner's command line as its arguments (e.g. a script that starts an
-# audio server first).
+# lumora_e2e_test(NAME FILE [XORG_DUMMY | GNOME_SHELL] [WRAPPER COMMAND...]):
+# registers an end-to-end test file that runs the staged bundle under Xvfb
+# and a private session bus. XORG_DUMMY runs it under Xorg's dummy driver
+# instead, for several monitors; GNOME_SHELL under a headless GNOME Shell on
+# Wayland. WRAPPER runs the whole of it inside COMMAND, which gets the
+# runner's command line as its arguments (e.g. a script that starts an audio
+# server first).
 function(lumora_e2e_test name file)
-  cmake_parse_arguments(PARSE_ARGV 2 E2E "XORG_DUMMY" "" "WRAPPER")
+  cmake_parse_arguments(PARSE_ARGV 2 E2E "XORG_DUMMY;GNOME_SHELL" "" "WRAPPER")
   set(server_option)
   if(E2E_XORG_DUMMY)
     set(server_option --xorg-dummy)
+  elseif(E2E_GNOME_SHELL)
+    set(server_option --gnome-shell)
   endif()
   add_test(NAME ${name}
     COMMAND ${E2E_WRAPPER} ${CMAKE_SOURCE_DIR}/tests/e2e/harness/run-e2e

@@ -118,9 +118,10 @@ void FakeKioskPlatform::Watch(std::function<void()> on_change) {
 
 void FakeKioskPlatform::StopWatching() { on_monitors_changed_ = nullptr; }
 
-void FakeKioskPlatform::Cover(int id) {
+void FakeKioskPlatform::Cover(int id, engine::WindowHandle owner) {
   calls.push_back("Cover " + std::to_string(id));
   monitor_covers.insert(id);
+  monitor_cover_owners[id] = owner;
 }
 
 void FakeKioskPlatform::Uncover(int id) {

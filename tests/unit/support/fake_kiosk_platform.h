@@ -62,6 +62,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   // The monitors with a cover, and the one the window was last put full
   // screen on.
   std::set<int> monitor_covers;
+  // The window each cover hands the focus to.
+  std::map<int, engine::WindowHandle> monitor_cover_owners;
   int full_screen_monitor = kiosk::kNoMonitor;
   // Whom the newest session reports to.
   kiosk::AssessmentSession::Observer* session_observer = nullptr;
@@ -96,7 +98,7 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   int PreferredMonitorFor(engine::WindowHandle window) override;
   void Watch(std::function<void()> on_change) override;
   void StopWatching() override;
-  void Cover(int id) override;
+  void Cover(int id, engine::WindowHandle owner) override;
   void Uncover(int id) override;
   // Clipboard
   void Clear() override;

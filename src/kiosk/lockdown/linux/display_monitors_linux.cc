@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/thread.h"
+#include "kiosk/lockdown/linux/window_activation_linux.h"
 
 namespace kiosk {
 namespace {
@@ -31,7 +32,12 @@ gboolean PaintBlack(GtkWidget*, cairo_t* cr, gpointer) {
 
 gboolean ConsumeEvent(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
-GtkWidget* NewCover() {
+gboolean HandFocusToOwner(GtkWindow* owner, GdkEvent*, gpointer) {
+  BringWindowToFront(owner);
+  return FALSE;
+}
+
+GtkWidget* NewCover(GtkWindow* owner) {
   GtkWidget* cover = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(cover);
   gtk_window_set_title(window, kCoverTitle);
@@ -56,6 +62,13 @@ GtkWidget* NewCover() {
   // The window manager's close is refused, as the kiosk's is.
   g_signal_connect(cover, "delete-event", G_CALLBACK(ConsumeEvent), nullptr);
   g_object_set_data(G_OBJECT(cover), kCoverKey, GINT_TO_POINTER(1));
+  // Wayland has no way to refuse the focus on map. Disconnected when the
+  // owner goes.
+  if (owner) {
+    g_signal_connect_object(cover, "focus-in-event",
+                            G_CALLBACK(HandFocusToOwner), owner,
+                            G_CONNECT_SWAPPED);
+  }
   return cover;
 }
 
@@ -126,7 +139,7 @@ void LinuxDisplayMonitors::StopWatching() {
   on_change_ = nullptr;
 }
 
-void LinuxDisplayMonitors::Cover(int id) {
+void LinuxDisplayMonitors::Cover(int id, engine::WindowHandle owner) {
   ENGINE_REQUIRE_UI_THREAD();
   GdkDisplay* display = gdk_display_get_default();
   const int index = display ? IndexOf(display, id) : -1;
@@ -134,7 +147,7 @@ void LinuxDisplayMonitors::Cover(int id) {
   if (index < 0) return;
   GtkWidget*& cover = covers_[id];
   if (!cover) {
-    cover = NewCover();
+    cover = NewCover(GTK_IS_WINDOW(owner) ? GTK_WINDOW(owner) : nullptr);
     // Clears the entry should anything else destroy the window.
     g_signal_connect(cover, "destroy", G_CALLBACK(gtk_widget_destroyed),
                      &cover);

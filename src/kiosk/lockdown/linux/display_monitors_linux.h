@@ -13,8 +13,9 @@ namespace kiosk {
 
 // The default GdkDisplay's monitors. A cover is a black, undecorated
 // GtkWindow full screen on its monitor and kept above (on X11; Wayland has
-// no keep-above), that never takes the keyboard focus and consumes the
-// button and scroll events it gets.
+// no keep-above), that refuses the keyboard focus (on X11) or hands it to
+// the kiosk's window (on Wayland, where the compositor gives it on map) and
+// consumes the button and scroll events it gets.
 class LinuxDisplayMonitors : public DisplayMonitors {
  public:
   LinuxDisplayMonitors() = default;
@@ -24,7 +25,7 @@ class LinuxDisplayMonitors : public DisplayMonitors {
   int PreferredMonitorFor(engine::WindowHandle window) override;
   void Watch(std::function<void()> on_change) override;
   void StopWatching() override;
-  void Cover(int id) override;
+  void Cover(int id, engine::WindowHandle owner) override;
   void Uncover(int id) override;
 
   // The id of `monitor`, made at its first use; the same for as long as

@@ -70,6 +70,10 @@ TEST_F(KioskMonitorsTest, StartsOnThePreferredMonitorAndCoversTheOthers) {
     EXPECT_EQ(layout.kiosk, monitors_->kiosk_monitor());
     EXPECT_EQ(layout.kiosk, platform_.full_screen_monitor);
     EXPECT_EQ(layout.covers, platform_.monitor_covers);
+    // A cover given the focus hands it to the kiosk's window.
+    for (int id : layout.covers) {
+      EXPECT_EQ(WindowOf(browser_), platform_.monitor_cover_owners[id]);
+    }
     EXPECT_TRUE(platform_.watching());
     monitors_.reset();
     EXPECT_TRUE(platform_.monitor_covers.empty());

@@ -1,0 +1,236 @@
+"""Escape routes out of the locked-down kiosk on GNOME Shell on Wayland, the
+desktop schools install: each shortcut is first shown to act on the desktop
+with no kiosk, then typed at the locked-down kiosk, whose page must get it
+instead while the shell shows nothing; then the lock's answer kept by GNOME,
+Super+Escape, a window opened beside the kiosk, a refused lock, and the
+desktop whole again after the kiosk has gone. Keys are typed through
+mutter's remote-desktop interface, the shell is read through the test probe
+extension. Prints the results as a Markdown table."""
+
+import json
+import unittest
+
+from gnome_shell import (Keyboard, OtherWindow, PermissionStore, focused_window,
+                         shell_state, wait_for_state, window_of)
+from lumora_e2e import APPLICATION_ID, KioskTestCase
+
+DESKTOP_ID = APPLICATION_ID + ".desktop"
+
+# The page counts the keys released in it and shows the count in its title,
+# so a test knows a chord has gone through, to the page or not.
+PAGE = """<!doctype html>
+<html><head><title>page 0</title></head><body><script>
+var released = 0;
+addEventListener("keydown", function (e) { e.preventDefault(); }, true);
+addEventListener("keyup", function (e) {
+  e.preventDefault();
+  document.title = "page " + (++released);
+}, true);
+</script></body></html>"""
+
+LOCK_HELD = r"Keyboard lock held$"
+LOCK_NOT_HELD = r"Keyboard lock not held: "
+FOCUS_LOST = r"The kiosk lost the focus to another window$"
+FOCUS_BACK = r"The kiosk has the focus again$"
+
+
+def overview(state):
+    return state["overview"]
+
+
+def run_dialog(state):
+    return bool(state["dialogs"])
+
+
+def screenshot_ui(state):
+    return state["screenshotUi"]
+
+
+def other_workspace(state):
+    return state["workspace"] != 0
+
+
+def switcher(state):
+    return state["switcher"]
+
+
+# (route, chord, what the shell shows when the chord acts, chord that ends
+# it). Alt+Tab, Super+H and Alt+F4 act on windows and are tried apart.
+SHELL_ROUTES = [
+    ("Activities overview: Super", "Super", overview, "Escape"),
+    ("Run a command: Alt+F2", "Alt+F2", run_dialog, "Escape"),
+    ("Screenshot: Print", "Print", screenshot_ui, "Escape"),
+    ("Next workspace: Super+Page Down", "Super+Page_Down", other_workspace,
+     "Super+Page_Up"),
+    ("Window switcher: Super+Tab held", "Super+Tab", switcher, None),
+]
+
+
+class GnomeEscapeRoutesTest(KioskTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.keyboard = Keyboard()
+        self.addCleanup(self.keyboard.close)
+        self.store = PermissionStore()
+        # The shell and its store outlive each test of this file.
+        self.store.forget(DESKTOP_ID)
+        self.results = []
+        self.addCleanup(self._print_table)
+
+    def _other_window(self, title):
+        other = OtherWindow(title)
+        self.addCleanup(other.close)
+        self.assertIsNotNone(wait_for_state(
+            lambda s: (focused_window(s) or {}).get("pid") == other.pid),
+            shell_state())
+        return other
+
+    def _record(self, route, desktop, kiosk):
+        self.results.append((route, desktop, kiosk))
+
+    def _print_table(self):
+        print("\n| route | no kiosk | kiosk locked down |\n|---|---|---|")
+        for route, desktop, kiosk in self.results:
+            print(f"| {route} | {desktop} | {kiosk} |")
+
+    def _start_kiosk(self):
+        kiosk = self.start(pages={"bootstrap.html": PAGE})
+        kiosk.wait_for_log(r"enter AAC mode: \d+$")
+        # Started: its hidden page, the last it loads, has loaded.
+        kiosk.wait_for_log(r"Main frame load finished: http://testmonitor/$")
+        self.assertIsNotNone(wait_for_state(
+            lambda s: (window_of(kiosk.process.pid, s) or {}).get("fullscreen")),
+            shell_state())
+        return kiosk
+
+    def _keys_released_in_page(self, kiosk, state=None):
+        title = window_of(kiosk.process.pid, state or shell_state())["title"]
+        return int(title.split()[1]) if title.startswith("page ") else None
+
+    def _type_at_page(self, kiosk, chord):
+        """Types `chord` and waits until the page has every key of it back
+        up; returns the shell's state then."""
+        before = self._keys_released_in_page(kiosk)
+        self.keyboard.chord(chord)
+        expected = before + len(chord.split("+"))
+        state = wait_for_state(
+            lambda s: self._keys_released_in_page(kiosk, s) == expected)
+        self.assertIsNotNone(state, f"{chord} did not reach the page: "
+                             f"{json.dumps(shell_state())}")
+        return state
+
+    def _assert_kiosk_in_front(self, kiosk, state):
+        window = window_of(kiosk.process.pid, state)
+        self.assertTrue(window["focus"] and window["fullscreen"] and
+                        not window["minimized"], json.dumps(state))
+        self.assertFalse(state["overview"] or state["dialogs"] or
+                         state["switcher"] or state["screenshotUi"],
+                         json.dumps(state))
+        self.assertEqual(0, state["workspace"], json.dumps(state))
+
+    def _assert_routes_act(self, column):
+        """Each shell route acts on the desktop as it is now."""
+        for route, chord, shows, undo in SHELL_ROUTES:
+            if undo is None:  # held: shown while the modifier is down
+                self.keyboard.press(chord)
+                self.assertIsNotNone(wait_for_state(shows), route)
+                self.keyboard.release(chord)
+            else:
+                self.keyboard.chord(chord)
+                self.assertIsNotNone(wait_for_state(shows), route)
+                self.keyboard.chord(undo)
+                self.assertIsNotNone(wait_for_state(lambda s: not shows(s)),
+                                     route)
+            if column is not None:
+                self._record(route, column, "not tried")
+
+    def test_routes_act_without_the_kiosk_and_are_held_while_it_is_locked(self):
+        first = self._other_window("first other window")
+        self._assert_routes_act("acts")
+        second = self._other_window("second other window")
+        self.keyboard.chord("Alt+Tab")
+        self.assertIsNotNone(wait_for_state(
+            lambda s: focused_window(s)["pid"] == first.pid))
+        self.keyboard.chord("Super+h")
+        self.assertIsNotNone(wait_for_state(
+            lambda s: window_of(first.pid, s)["minimized"]))
+        self.keyboard.chord("Alt+F4")
+        self.assertIsNotNone(wait_for_state(
+            lambda s: window_of(second.pid, s) is None))
+        second.process.wait()
+        window_routes = ["Switch windows: Alt+Tab", "Hide the window: Super+H",
+                         "Close the window: Alt+F4"]
+        for route in window_routes:
+            self._record(route, "acts", "not tried")
+        self.assertIsNone(self.store.answer(DESKTOP_ID))
+
+        kiosk = self._start_kiosk()
+        dialog = wait_for_state(lambda s: any(
+            "wants to inhibit shortcuts" in d for d in s["dialogs"]))
+        self.assertIsNotNone(dialog, shell_state())
+        self.assertIn("Lumora", dialog["dialogs"][0])
+        kiosk.wait_for_log(LOCK_NOT_HELD)
+        self.keyboard.chord("Return")  # "Allow"
+        held = kiosk.wait_for_log(LOCK_HELD)
+        self.assertEqual("GRANTED", self.store.answer(DESKTOP_ID))
+
+        self.results = [(route, desktop, "held") for route, desktop, _ in
+                        self.results]
+        for route, chord, _, _ in SHELL_ROUTES:
+            self._assert_kiosk_in_front(kiosk, self._type_at_page(kiosk, chord))
+        for chord in ("Alt+Tab", "Super+h", "Alt+F4"):
+            self._assert_kiosk_in_front(kiosk, self._type_at_page(kiosk, chord))
+        self.assertEqual(held, kiosk.wait_for_log(LOCK_HELD))
+
+        # Super+Escape gives the shortcuts back to the shell; the kiosk asks
+        # again at once and GNOME grants it without a dialog.
+        self.keyboard.chord("Super+Escape")
+        lost = kiosk.wait_for_log(LOCK_NOT_HELD, start=held + 1)
+        again = kiosk.wait_for_log(LOCK_HELD, start=lost)
+        self.assertFalse(shell_state()["dialogs"])
+        self._assert_kiosk_in_front(kiosk, self._type_at_page(kiosk, "Super"))
+        self._record("Take the shortcuts back: Super+Escape", "nothing to take",
+                     "asked again at once, held")
+
+        # A window opened beside the kiosk takes the focus (the kiosk cannot
+        # take it back here), and the page is covered while it is away.
+        beside = OtherWindow("window opened during the test")
+        away = kiosk.wait_for_log(FOCUS_LOST, start=again)
+        beside.close()
+        kiosk.wait_for_log(FOCUS_BACK, start=away)
+        self._assert_kiosk_in_front(kiosk, self._type_at_page(kiosk, "a"))
+        self._record("Another program opens a window", "takes the focus",
+                     "takes the focus; the page is covered until it goes")
+
+        self.assertEqual(0, kiosk.terminate())
+        self._assert_routes_act(None)
+        self._record("The desktop after the kiosk has quit", "", "every route acts")
+
+        # Remembered: the next start is granted with no dialog.
+        kiosk = self._start_kiosk()
+        kiosk.wait_for_log(LOCK_HELD)
+        self.assertFalse(shell_state()["dialogs"])
+        self._assert_kiosk_in_front(kiosk, self._type_at_page(kiosk, "Super"))
+        self.assertEqual(0, kiosk.terminate())
+        self._record("Allow, answered once", "", "kept by GNOME; no dialog at "
+                     "the next start")
+
+    def test_a_refused_lock_keeps_the_page_covered(self):
+        self.store.set_answer(DESKTOP_ID, "DENIED")
+        kiosk = self._start_kiosk()
+        kiosk.wait_for_log(LOCK_NOT_HELD)
+        # The shortcuts reach the shell, so the page must not be shown.
+        self.keyboard.chord("Super")
+        self.assertIsNotNone(wait_for_state(overview))
+        self.keyboard.chord("Escape")
+        self.assertIsNotNone(wait_for_state(lambda s: not overview(s)))
+        self.assertEqual(0, kiosk.count_log(LOCK_HELD))
+        self.assertFalse(shell_state()["dialogs"])
+        self.assertEqual(0, kiosk.terminate())
+        self._record("DENIED in GNOME's store", "",
+                     "not held; the page stays covered")
+
+
+if __name__ == "__main__":
+    unittest.main()
