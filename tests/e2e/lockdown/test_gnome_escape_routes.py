@@ -16,22 +16,28 @@ from lumora_e2e import APPLICATION_ID, KioskTestCase
 
 DESKTOP_ID = APPLICATION_ID + ".desktop"
 
-# The page counts the keys released in it and shows the count in its title,
-# so a test knows a chord has gone through, to the page or not.
+# The page shows in its title how many keys were released in it and which
+# was the last, so a test knows a chord has gone through, to the page or not.
 PAGE = """<!doctype html>
-<html><head><title>page 0</title></head><body><script>
+<html><head><title>page 0 -</title></head><body><script>
 var released = 0;
 addEventListener("keydown", function (e) { e.preventDefault(); }, true);
 addEventListener("keyup", function (e) {
   e.preventDefault();
-  document.title = "page " + (++released);
+  document.title = "page " + (++released) + " " + e.key;
 }, true);
 </script></body></html>"""
+# The page's name for the first key of a chord, released last.
+PAGE_KEYS = {"Super": "Super", "Alt": "Alt", "Print": "PrintScreen", "a": "a"}
 
 LOCK_HELD = r"Keyboard lock held$"
 LOCK_NOT_HELD = r"Keyboard lock not held: "
 FOCUS_LOST = r"The kiosk lost the focus to another window$"
 FOCUS_BACK = r"The kiosk has the focus again$"
+
+
+def has_focus(pid):
+    return lambda state: (focused_window(state) or {}).get("pid") == pid
 
 
 def overview(state):
@@ -81,9 +87,8 @@ class GnomeEscapeRoutesTest(KioskTestCase):
     def _other_window(self, title):
         other = OtherWindow(title)
         self.addCleanup(other.close)
-        self.assertIsNotNone(wait_for_state(
-            lambda s: (focused_window(s) or {}).get("pid") == other.pid),
-            shell_state())
+        self.assertIsNotNone(wait_for_state(has_focus(other.pid)),
+                             shell_state())
         return other
 
     def _record(self, route, desktop, kiosk):
@@ -105,17 +110,23 @@ class GnomeEscapeRoutesTest(KioskTestCase):
         return kiosk
 
     def _keys_released_in_page(self, kiosk, state=None):
+        """(how many, the last) keys released in the page."""
         title = window_of(kiosk.process.pid, state or shell_state())["title"]
-        return int(title.split()[1]) if title.startswith("page ") else None
+        _, count, last = title.split()
+        return int(count), last
 
     def _type_at_page(self, kiosk, chord):
         """Types `chord` and waits until the page has every key of it back
-        up; returns the shell's state then."""
-        before = self._keys_released_in_page(kiosk)
+        up; returns the shell's state then. A release the shell let through
+        late (Super+Escape's) may add to the count."""
+        before, _ = self._keys_released_in_page(kiosk)
         self.keyboard.chord(chord)
-        expected = before + len(chord.split("+"))
-        state = wait_for_state(
-            lambda s: self._keys_released_in_page(kiosk, s) == expected)
+        keys = chord.split("+")
+        expected = (before + len(keys), PAGE_KEYS[keys[0]])
+        def typed(state):
+            count, last = self._keys_released_in_page(kiosk, state)
+            return count >= expected[0] and last == expected[1]
+        state = wait_for_state(typed)
         self.assertIsNotNone(state, f"{chord} did not reach the page: "
                              f"{json.dumps(shell_state())}")
         return state
@@ -150,11 +161,11 @@ class GnomeEscapeRoutesTest(KioskTestCase):
         self._assert_routes_act("acts")
         second = self._other_window("second other window")
         self.keyboard.chord("Alt+Tab")
-        self.assertIsNotNone(wait_for_state(
-            lambda s: focused_window(s)["pid"] == first.pid))
+        self.assertIsNotNone(wait_for_state(has_focus(first.pid)))
         self.keyboard.chord("Super+h")
         self.assertIsNotNone(wait_for_state(
             lambda s: window_of(first.pid, s)["minimized"]))
+        self.assertIsNotNone(wait_for_state(has_focus(second.pid)))
         self.keyboard.chord("Alt+F4")
         self.assertIsNotNone(wait_for_state(
             lambda s: window_of(second.pid, s) is None))
