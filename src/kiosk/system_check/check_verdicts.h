@@ -6,6 +6,7 @@
 
 #include "kiosk/config/admin_settings.h"
 #include "kiosk/lockdown/display_monitors.h"
+#include "kiosk/lockdown/shortcut_permission.h"
 #include "kiosk/system/machine_environment.h"
 #include "kiosk/system_check/check_result.h"
 
@@ -51,16 +52,6 @@ CheckResult CheckVirtualMachine(const std::string& virtual_machine,
 // `monitors`); the others get covers.
 CheckResult CheckMonitors(const std::vector<DisplayMonitor>& monitors,
                           int kiosk_monitor);
-
-// What GNOME's permission store holds for the kiosk's shortcut lock.
-enum class ShortcutPermission {
-  // No store answered on the session bus.
-  kStoreMissing,
-  // No entry, or one that neither grants nor denies.
-  kNotSet,
-  kGranted,
-  kDenied,
-};
 
 // The command that grants the shortcut lock to `application_id` in GNOME's
 // permission store.

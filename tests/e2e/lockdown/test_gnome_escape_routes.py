@@ -32,12 +32,23 @@ PAGE_KEYS = {"Super": "Super", "Alt": "Alt", "Print": "PrintScreen", "a": "a"}
 
 LOCK_HELD = r"Keyboard lock held$"
 LOCK_NOT_HELD = r"Keyboard lock not held: "
+LOCK_REFUSED = (r"Keyboard lock not held: the desktop refused it and keeps "
+                r"that answer for Lumora$")
+SHEET_TITLE = "Allow Lumora to lock the keyboard for the test"
 FOCUS_LOST = r"The kiosk lost the focus to another window$"
 FOCUS_BACK = r"The kiosk has the focus again$"
 
 
 def has_focus(pid):
     return lambda state: (focused_window(state) or {}).get("pid") == pid
+
+
+def sheet_shown(state):
+    return any(w["title"] == SHEET_TITLE for w in state["windows"])
+
+
+def sheet_has_focus(state):
+    return (focused_window(state) or {}).get("title") == SHEET_TITLE
 
 
 def overview(state):
@@ -227,20 +238,39 @@ class GnomeEscapeRoutesTest(KioskTestCase):
         self._record("Allow, answered once", "", "kept by GNOME; no dialog at "
                      "the next start")
 
-    def test_a_refused_lock_keeps_the_page_covered(self):
-        self.store.set_answer(DESKTOP_ID, "DENIED")
+    def test_a_refusal_is_told_and_asked_again_only_on_try_again(self):
         kiosk = self._start_kiosk()
-        kiosk.wait_for_log(LOCK_NOT_HELD)
-        # The shortcuts reach the shell, so the page must not be shown.
+        self.assertIsNotNone(wait_for_state(lambda s: s["dialogs"]))
+        self.keyboard.chord("Escape")  # "Deny"
+        refused = kiosk.wait_for_log(LOCK_REFUSED)
+        self.assertEqual("DENIED", self.store.answer(DESKTOP_ID))
+        self.assertIsNotNone(wait_for_state(sheet_shown), shell_state())
+        # Not held: the shortcuts reach the shell.
         self.keyboard.chord("Super")
         self.assertIsNotNone(wait_for_state(overview))
         self.keyboard.chord("Escape")
         self.assertIsNotNone(wait_for_state(lambda s: not overview(s)))
-        self.assertEqual(0, kiosk.count_log(LOCK_HELD))
+
+        # "Try again" asks once more; GNOME refuses again without a dialog.
+        self.assertIsNotNone(wait_for_state(sheet_has_focus), shell_state())
+        self.keyboard.chord("Return")
+        again = kiosk.wait_for_log(LOCK_REFUSED, start=refused + 1)
+        self.assertIsNotNone(wait_for_state(sheet_shown))
         self.assertFalse(shell_state()["dialogs"])
+        self._record("\"Deny\" (GNOME keeps it)", "",
+                     "not held: the page stays covered and the refusal "
+                     "sheet shows; \"Try again\" asks once more")
+
+        self.assertEqual(0, kiosk.count_log(LOCK_HELD))
         self.assertEqual(0, kiosk.terminate())
-        self._record("DENIED in GNOME's store", "",
-                     "not held; the page stays covered")
+
+        # Mutter keeps a refusal for the window it refused; an
+        # administrator's grant holds from the next start on.
+        self.store.set_answer(DESKTOP_ID, "GRANTED")
+        kiosk = self._start_kiosk()
+        kiosk.wait_for_log(LOCK_HELD)
+        self.assertFalse(sheet_shown(shell_state()))
+        self.assertEqual(0, kiosk.terminate())
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include "kiosk/lockdown/linux/clipboard_linux.h"
 #include "kiosk/lockdown/linux/display_monitors_linux.h"
 #include "kiosk/lockdown/linux/window_activation_linux.h"
+#include "shared/app_constants.h"
 
 namespace kiosk {
 namespace {
@@ -22,6 +23,8 @@ constexpr GtkApplicationInhibitFlags kInhibitions =
 
 // How often a grab that another client stands in the way of is tried.
 constexpr guint kGrabRetryMs = 500;
+constexpr char kStoredRefusal[] =
+    "the desktop refused it and keeps that answer for Lumora";
 
 const char* GrabStatusName(GdkGrabStatus status) {
   GEnumClass* type =
@@ -146,6 +149,12 @@ void LinuxAssessmentSession::begin() {
                         const std::string& reason) {
           OnInhibitorOutcome(outcome, reason);
         });
+    // GNOME keeps the answer under the desktop file's id.
+    shortcut_permission_ = std::make_unique<GnomeShortcutPermission>(
+        std::string(shared::kApplicationId) + ".desktop",
+        [this](ShortcutPermission permission) {
+          OnShortcutPermission(permission);
+        });
   }
   GrabKeyboard();
   InhibitSession();
@@ -163,6 +172,7 @@ void LinuxAssessmentSession::end() {
     *source = 0;
   }
   UnwatchActiveWindow();
+  shortcut_permission_.reset();
   inhibitor_.reset();
   Uninhibit();
   if (window_) {
@@ -233,6 +243,15 @@ void LinuxAssessmentSession::GrabKeyboardFor(GdkWindow* gdk_window) {
       retry_source_ = g_timeout_add(kGrabRetryMs, OnRetryGrab, this);
     }
   }
+}
+
+void LinuxAssessmentSession::OnShortcutPermission(
+    ShortcutPermission permission) {
+  if (permission != ShortcutPermission::kDenied || !observer_ ||
+      inhibitor_->IsActive()) {
+    return;
+  }
+  observer_->OnKeyboardLockRefused(kStoredRefusal);
 }
 
 void LinuxAssessmentSession::OnInhibitorOutcome(
@@ -469,6 +488,10 @@ gboolean LinuxAssessmentSession::OnRequestInhibitor(gpointer self) {
   auto* session = static_cast<LinuxAssessmentSession*>(self);
   session->request_source_ = 0;
   session->inhibitor_->Request();
+  // Asked again, GNOME refuses again without a word.
+  if (session->shortcut_permission_) {
+    session->OnShortcutPermission(session->shortcut_permission_->current());
+  }
   return G_SOURCE_REMOVE;
 }
 

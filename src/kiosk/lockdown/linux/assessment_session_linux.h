@@ -9,6 +9,7 @@
 
 #include "engine/window_info.h"
 #include "kiosk/lockdown/assessment_session.h"
+#include "kiosk/lockdown/linux/gnome_shortcut_permission_linux.h"
 #include "kiosk/lockdown/linux/shortcuts_inhibitor_linux.h"
 
 namespace kiosk {
@@ -42,6 +43,9 @@ class LinuxAssessmentSession : public AssessmentSession {
   void GrabKeyboardFor(GdkWindow* gdk_window);
   void OnInhibitorOutcome(LinuxShortcutsInhibitor::Outcome outcome,
                           const std::string& reason);
+  // Wayland: GNOME refuses silently once it keeps the answer Deny, so the
+  // stored answer tells the refusal.
+  void OnShortcutPermission(ShortcutPermission permission);
   void ReportLockHeld();
   void ReportLockNotHeld(const std::string& reason);
   void ReportFocus(bool has_focus);
@@ -88,6 +92,7 @@ class LinuxAssessmentSession : public AssessmentSession {
   guint retry_source_ = 0;
   // Wayland, while active.
   std::unique_ptr<LinuxShortcutsInhibitor> inhibitor_;
+  std::unique_ptr<GnomeShortcutPermission> shortcut_permission_;
   // Wayland: a new request, made from the main loop rather than from
   // inside the inhibitor's own event.
   guint request_source_ = 0;

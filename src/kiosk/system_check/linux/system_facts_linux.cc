@@ -4,20 +4,13 @@
 #include <libsoup/soup.h>
 
 #include <cstdlib>
-#include <cstring>
 
+#include "kiosk/lockdown/linux/gnome_shortcut_permission_linux.h"
 #include "kiosk/system_check/system_facts.h"
 
 namespace kiosk {
 namespace {
 
-constexpr char kPermissionStoreService[] =
-    "org.freedesktop.impl.portal.PermissionStore";
-constexpr char kPermissionStorePath[] =
-    "/org/freedesktop/impl/portal/PermissionStore";
-// The store's answer for a table or an id it has no entry for.
-constexpr char kPermissionNotFoundError[] =
-    "org.freedesktop.portal.Error.NotFound";
 // Services on the session bus answer at once; a hung one must not hold the
 // check for long.
 constexpr int kBusTimeoutMs = 3000;
@@ -80,45 +73,7 @@ SessionFacts ReadSessionFacts() {
 }
 
 ShortcutPermission ReadShortcutPermission(const std::string& application_id) {
-  GDBusConnection* bus = SessionBus();
-  if (!bus) return ShortcutPermission::kStoreMissing;
-  GError* error = nullptr;
-  // Lookup only reads; the store is started on demand as for any portal.
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, kPermissionStoreService, kPermissionStorePath,
-      kPermissionStoreService, "Lookup",
-      g_variant_new("(ss)", "gnome", "shortcuts-inhibitor"),
-      G_VARIANT_TYPE("(a{sas}v)"), G_DBUS_CALL_FLAGS_NONE, kBusTimeoutMs,
-      nullptr, &error);
-  g_object_unref(bus);
-  if (!reply) {
-    gchar* name = g_dbus_error_get_remote_error(error);
-    const bool not_found =
-        name && std::strcmp(name, kPermissionNotFoundError) == 0;
-    g_free(name);
-    g_error_free(error);
-    return not_found ? ShortcutPermission::kNotSet
-                     : ShortcutPermission::kStoreMissing;
-  }
-  // Mutter's own reading: GRANTED grants, else DENIED denies, else it asks.
-  ShortcutPermission permission = ShortcutPermission::kNotSet;
-  GVariant* table = g_variant_get_child_value(reply, 0);
-  const gchar** values = nullptr;
-  if (g_variant_lookup(table, application_id.c_str(), "^a&s", &values)) {
-    for (const gchar** value = values; *value; ++value) {
-      if (std::strcmp(*value, "GRANTED") == 0) {
-        permission = ShortcutPermission::kGranted;
-        break;
-      }
-      if (std::strcmp(*value, "DENIED") == 0) {
-        permission = ShortcutPermission::kDenied;
-      }
-    }
-    g_free(values);
-  }
-  g_variant_unref(table);
-  g_variant_unref(reply);
-  return permission;
+  return GnomeShortcutPermission::Read(application_id);
 }
 
 StartPageAnswer RequestStartPage(const std::string& url) {
