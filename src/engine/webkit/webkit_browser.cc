@@ -80,6 +80,11 @@ void WebKitBrowser::BuildWindow() {
       render->GetViewRect(this, rect);
     }
     window_ = gtk_offscreen_window_new();
+    // Nobody sees a windowless page, so assistive technology must not find
+    // it either: GTK leaves windows of this role out of the application's
+    // accessible children. Set before the window is shown, when GTK looks.
+    atk_object_set_role(gtk_widget_get_accessible(window_),
+                        ATK_ROLE_REDUNDANT_OBJECT);
     gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(rect.width, 1),
                                 std::max(rect.height, 1));
   } else {
