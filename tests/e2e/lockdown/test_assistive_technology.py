@@ -1,0 +1,187 @@
+"""Assistive technology under the lockdown on an X11 desktop with the
+accessibility bus running as a desktop starts it: the page's tree through
+AT-SPI without the hidden test-monitor page, and the windows of allowed
+applications left usable beside the kiosk while others are still taken
+back from. Seen from outside: AT-SPI, X properties and the kiosk's log."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+from desktop import Desktop, active_window, run, stacking_order, windows_of  # noqa: E402
+from lumora_e2e import (APPLICATION_ID, DEFAULT_TIMEOUT, KioskTestCase,  # noqa: E402
+                        app_dir_of, wait_until)
+
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                    "assistive_tool.py")
+TOOL_CLASS = "lumora-test-keyboard"
+
+PAGE = """<!doctype html>
+<html><head><title>Question 1</title></head><body>
+<h1>Question 1</h1>
+<p>Pick the colour of the sky.</p>
+<fieldset><legend>Colour</legend>
+<label><input type="radio" name="c" value="blue">Blue</label>
+<label><input type="radio" name="c" value="green">Green</label>
+</fieldset>
+<label for="answer">Answer</label>
+<input id="answer" autofocus
+       oninput="document.title = 'typed ' + this.value">
+<img alt="A clear sky" width="20" height="20"
+     src="data:image/gif;base64,R0lGODlhAQABAAAAACw=">
+</body></html>"""
+
+HIDDEN_PAGE_LOADED = r"Main frame load finished: http://testmonitor/$"
+
+
+def message(text):
+    return r"\] " + re.escape(text) + "$"
+
+
+def has_owner(name):
+    result = subprocess.run(
+        ["gdbus", "call", "--session", "-d", "org.freedesktop.DBus", "-o",
+         "/org/freedesktop/DBus", "-m", "org.freedesktop.DBus.NameHasOwner",
+         name], capture_output=True, text=True, timeout=30)
+    return "true" in result.stdout
+
+
+def application(name):
+    """The accessible application named `name` on the desktop, or None."""
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        child = desktop.get_child_at_index(index)
+        if child is not None and child.get_name() == name:
+            return child
+    return None
+
+
+def descendants(accessible, depth=0):
+    """(role name, name) of every accessible below `accessible`."""
+    found = []
+    if depth > 40:
+        return found
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is None:
+            continue
+        found.append((child.get_role_name(), child.get_name()))
+        found.extend(descendants(child, depth + 1))
+    return found
+
+
+class AssistiveTechnologyTest(KioskTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.desktop = Desktop(self.root)
+        self.addCleanup(self.desktop.close)
+        # As a desktop session starts it; GTK programs then export their
+        # accessible trees, unless told not to.
+        os.environ.pop("NO_AT_BRIDGE", None)
+        bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
+                                "--launch-immediately"],
+                               stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+        def stop_bus():
+            bus.terminate()
+            bus.wait(DEFAULT_TIMEOUT)
+        self.addCleanup(stop_bus)
+        self.assertTrue(wait_until(lambda: has_owner("org.a11y.Bus")))
+
+    def _start_kiosk(self, allowed=""):
+        home = self.make_home()
+        os.makedirs(app_dir_of(home))
+        with open(os.path.join(app_dir_of(home), "config.ini"), "w",
+                  encoding="utf-8") as f:
+            f.write(f"[AACWhitelist]\nApplicationIds={allowed}\n")
+        kiosk = self.start(pages={"bootstrap.html": PAGE}, home=home)
+        kiosk.wait_for_log(r"enter AAC mode: \d+$")
+        kiosk.wait_for_title("Question 1")
+        kiosk.wait_for_log(r"Keyboard lock held$")
+        windows = wait_until(lambda: windows_of(kiosk.process.pid))
+        self.assertEqual(1, len(windows), windows)
+        return kiosk, windows[0]
+
+    def _start_tool(self, letters="abc"):
+        tool = subprocess.Popen(
+            [sys.executable, TOOL, TOOL_CLASS, letters],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        def stop():
+            tool.terminate()
+            tool.wait(DEFAULT_TIMEOUT)
+            tool.stdout.close()
+        self.addCleanup(stop)
+        window = int(tool.stdout.readline().strip(), 16)
+        self.assertTrue(wait_until(lambda: window in stacking_order()))
+        return tool, window
+
+    def test_the_page_tree_is_exposed_and_the_hidden_page_is_not(self):
+        kiosk, _ = self._start_kiosk()
+        kiosk.wait_for_log(HIDDEN_PAGE_LOADED)
+        app = wait_until(lambda: application(APPLICATION_ID))
+        self.assertIsNotNone(app, "the kiosk is not on the accessibility bus")
+
+        def page_tree():
+            tree = descendants(app)
+            return tree if ("heading", "Question 1") in tree else None
+        tree = wait_until(page_tree)
+        self.assertIsNotNone(tree, descendants(app))
+        for node in [("radio button", "Blue"), ("radio button", "Green"),
+                     ("entry", "Answer"), ("image", "A clear sky")]:
+            self.assertIn(node, tree)
+        self.assertTrue(any(role == "paragraph" for role, _ in tree), tree)
+        self.assertTrue(any(role in ("grouping", "panel") and name == "Colour"
+                            for role, name in tree), tree)
+        # One frame, the kiosk's own window: the hidden page has none.
+        frames = [app.get_child_at_index(i).get_role_name()
+                  for i in range(app.get_child_count())]
+        self.assertEqual(["frame"], frames)
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_an_allowed_tool_is_kept_above_and_types_into_the_page(self):
+        kiosk, window = self._start_kiosk(allowed="xzoom, LUMORA-TEST-KEYBOARD")
+        tool, tool_window = self._start_tool("abc")
+        kiosk.wait_for_log(
+            message("Allowed application window: LUMORA-TEST-KEYBOARD"))
+        stack = stacking_order()
+        self.assertTrue(wait_until(lambda: stacking_order().index(tool_window)
+                                   > stacking_order().index(window)), stack)
+        self.assertIn("_NET_WM_STATE_ABOVE",
+                      run(["xprop", "-id", str(tool_window), "_NET_WM_STATE"]))
+
+        # A click on the tool's button may give it the focus: the kiosk
+        # leaves it there, and the keys it types reach the page's field.
+        run(["xdotool", "mousemove", "--window", str(tool_window), "100", "50",
+             "click", "1"])
+        self.assertEqual("typed", tool.stdout.readline().strip())
+        kiosk.wait_for_title("typed abc")
+        self.assertEqual(0, kiosk.count_log(
+            message("Another window became active; the kiosk takes the focus "
+                    "back")))
+        self.assertEqual(0, kiosk.count_log(
+            message("The kiosk lost the focus to another window")))
+
+        # Any other window is still taken back from.
+        run(["xdotool", "windowactivate", str(self.desktop.other)])
+        kiosk.wait_for_log(message(
+            "Another window became active; the kiosk takes the focus back"))
+        self.assertTrue(wait_until(lambda: active_window() == window))
+        self.assertEqual(1, kiosk.count_log(
+            message("Allowed application window: LUMORA-TEST-KEYBOARD")))
+
+        self.assertEqual(0, kiosk.terminate())
+        # What the session changed on the tool's window goes with it.
+        self.assertIn("not found", run(["xprop", "-id", str(tool_window),
+                                        "WM_TRANSIENT_FOR"]))
+
+
+if __name__ == "__main__":
+    unittest.main()
