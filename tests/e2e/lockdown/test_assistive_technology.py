@@ -13,7 +13,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 from desktop import Desktop, active_window, run, stacking_order, windows_of  # noqa: E402
 from lumora_e2e import (APPLICATION_ID, DEFAULT_TIMEOUT, KioskTestCase,  # noqa: E402
@@ -36,6 +36,19 @@ PAGE = """<!doctype html>
        oninput="document.title = 'typed ' + this.value">
 <img alt="A clear sky" width="20" height="20"
      src="data:image/gif;base64,R0lGODlhAQABAAAAACw=">
+</body></html>"""
+
+# Two items of a test: the first one's form leads to the second.
+ITEM_1 = """<!doctype html>
+<html><head><title>Item 1</title></head><body>
+<form action="item2.html"><label for="one">Answer 1</label>
+<input id="one" name="one" autofocus
+       oninput="document.title = 'typed ' + this.value"></form>
+</body></html>"""
+ITEM_2 = """<!doctype html>
+<html><head><title>Item 2</title></head><body>
+<label for="two">Answer 2</label><input id="two" autofocus>
+<label for="three">Answer 3</label><input id="three">
 </body></html>"""
 
 HIDDEN_PAGE_LOADED = r"Main frame load finished: http://testmonitor/$"
@@ -77,34 +90,70 @@ def descendants(accessible, depth=0):
     return found
 
 
+class FocusListener:
+    """An assistive technology's focus listener, registered in this
+    process: (role, name) of each accessible that gained the focus."""
+
+    def __init__(self):
+        self.focused = []
+        self._listener = Atspi.EventListener.new(self._on_event)
+        self._listener.register("object:state-changed:focused")
+
+    def _on_event(self, event):
+        if event.detail1:
+            self.focused.append((event.source.get_role_name(),
+                                 event.source.get_name()))
+
+    def wait_for(self, node, timeout=DEFAULT_TIMEOUT):
+        """Dispatches AT-SPI's events until `node` gained the focus."""
+        context = GLib.MainContext.default()
+        def seen():
+            while context.iteration(False):
+                pass
+            return node in self.focused
+        return wait_until(seen, timeout)
+
+    def close(self):
+        self._listener.deregister("object:state-changed:focused")
+
+
 class AssistiveTechnologyTest(KioskTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        # As a desktop session starts it; GTK programs then export their
+        # accessible trees, unless told not to. One for all tests, as for a
+        # session: AT-SPI keeps its connection to the bus for the process.
+        os.environ.pop("NO_AT_BRIDGE", None)
+        cls.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
+                                    "--launch-immediately"],
+                                   stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: has_owner("org.a11y.Bus")):
+            cls.tearDownClass()
+            raise AssertionError("the accessibility bus did not start")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.bus.terminate()
+        cls.bus.wait(DEFAULT_TIMEOUT)
 
     def setUp(self):
         super().setUp()
         self.desktop = Desktop(self.root)
         self.addCleanup(self.desktop.close)
-        # As a desktop session starts it; GTK programs then export their
-        # accessible trees, unless told not to.
-        os.environ.pop("NO_AT_BRIDGE", None)
-        bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
-                                "--launch-immediately"],
-                               stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-        def stop_bus():
-            bus.terminate()
-            bus.wait(DEFAULT_TIMEOUT)
-        self.addCleanup(stop_bus)
-        self.assertTrue(wait_until(lambda: has_owner("org.a11y.Bus")))
 
-    def _start_kiosk(self, allowed=""):
+    def _start_kiosk(self, allowed="", pages=None):
         home = self.make_home()
         os.makedirs(app_dir_of(home))
         with open(os.path.join(app_dir_of(home), "config.ini"), "w",
                   encoding="utf-8") as f:
             f.write(f"[AACWhitelist]\nApplicationIds={allowed}\n")
-        kiosk = self.start(pages={"bootstrap.html": PAGE}, home=home)
+        pages = pages or {"bootstrap.html": PAGE}
+        kiosk = self.start(pages=pages, home=home)
         kiosk.wait_for_log(r"enter AAC mode: \d+$")
-        kiosk.wait_for_title("Question 1")
+        kiosk.wait_for_title(re.search(r"<title>(.*)</title>",
+                                       pages["bootstrap.html"]).group(1))
         kiosk.wait_for_log(r"Keyboard lock held$")
         windows = wait_until(lambda: windows_of(kiosk.process.pid))
         self.assertEqual(1, len(windows), windows)
@@ -144,6 +193,35 @@ class AssistiveTechnologyTest(KioskTestCase):
         frames = [app.get_child_at_index(i).get_role_name()
                   for i in range(app.get_child_count())]
         self.assertEqual(["frame"], frames)
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_a_screen_reader_started_later_hears_the_next_item(self):
+        kiosk, _ = self._start_kiosk(
+            pages={"bootstrap.html": ITEM_1, "item2.html": ITEM_2})
+        kiosk.wait_for_log(HIDDEN_PAGE_LOADED)
+        listener = FocusListener()
+        self.addCleanup(listener.close)
+        started = kiosk.wait_for_log(message(
+            "Assistive technology started; the page gets a new web process "
+            "at its next navigation"))
+
+        # The page the student is on keeps what is typed into it.
+        run(["xdotool", "type", "abc"])
+        kiosk.wait_for_title("typed abc")
+        # The next item comes in a new web process, which tells the
+        # listener where the focus goes.
+        run(["xdotool", "key", "Return"])
+        renewed = kiosk.wait_for_log(message(
+            "Loading https://kiosk.lumora.invalid/item2.html again in a new "
+            "web process"), start=started)
+        kiosk.wait_for_log(re.escape("Main frame load finished: "
+                                     "https://kiosk.lumora.invalid/item2.html"
+                                     "?one=abc") + "$", start=renewed)
+        kiosk.wait_for_title("Item 2")
+        run(["xdotool", "key", "Tab"])
+        self.assertTrue(listener.wait_for(("entry", "Answer 3")),
+                        listener.focused)
+        self.assertEqual(0, kiosk.count_log(r"Web process of the main page"))
         self.assertEqual(0, kiosk.terminate())
 
     def test_an_allowed_tool_is_kept_above_and_types_into_the_page(self):
