@@ -17,7 +17,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 from desktop import Desktop, active_window, run, stacking_order, windows_of  # noqa: E402
 from lumora_e2e import (APPLICATION_ID, DEFAULT_TIMEOUT, KioskTestCase,  # noqa: E402
-                        app_dir_of, wait_until)
+                        app_dir_of, wait_until, window_titles)
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                     "assistive_tool.py")
@@ -50,6 +50,14 @@ ITEM_2 = """<!doctype html>
 <label for="two">Answer 2</label><input id="two" autofocus>
 <label for="three">Answer 3</label><input id="three">
 </body></html>"""
+
+# Shows the keys it receives in its title.
+KEYS_PAGE = """<!doctype html>
+<html><head><title>keys</title></head><body><script>
+document.addEventListener("keydown", function (event) {
+  document.title += " " + event.key;
+});
+</script></body></html>"""
 
 HIDDEN_PAGE_LOADED = r"Main frame load finished: http://testmonitor/$"
 
@@ -115,6 +123,40 @@ class FocusListener:
 
     def close(self):
         self._listener.deregister("object:state-changed:focused")
+
+
+class KeystrokeListener:
+    """A screen reader's command keys through AT-SPI's legacy keystroke
+    listener, as Orca 43 binds them: synchronous, consuming `command`
+    (a keysym) and letting every other key through."""
+
+    def __init__(self, command):
+        self.seen = []
+        self._command = command
+        self._listener = Atspi.DeviceListener.new(self._on_key)
+        Atspi.register_keystroke_listener(
+            self._listener, None, 0,
+            1 << Atspi.EventType.KEY_PRESSED_EVENT,
+            Atspi.KeyListenerSyncType.SYNCHRONOUS |
+            Atspi.KeyListenerSyncType.CANCONSUME)
+
+    def _on_key(self, event):
+        self.seen.append(event.id)
+        return event.id == self._command
+
+    def pump_until(self, predicate, timeout=DEFAULT_TIMEOUT):
+        """Answers the kiosk's synchronous key notifications until
+        `predicate` holds."""
+        context = GLib.MainContext.default()
+        def done():
+            while context.iteration(False):
+                pass
+            return predicate()
+        return wait_until(done, timeout)
+
+    def close(self):
+        Atspi.deregister_keystroke_listener(
+            self._listener, None, 0, 1 << Atspi.EventType.KEY_PRESSED_EVENT)
 
 
 class AssistiveTechnologyTest(KioskTestCase):
@@ -222,6 +264,22 @@ class AssistiveTechnologyTest(KioskTestCase):
         self.assertTrue(listener.wait_for(("entry", "Answer 3")),
                         listener.focused)
         self.assertEqual(0, kiosk.count_log(r"Web process of the main page"))
+        self.assertEqual(0, kiosk.terminate())
+
+    def test_a_screen_readers_legacy_command_key_is_kept_from_the_page(self):
+        kiosk, _ = self._start_kiosk(pages={"bootstrap.html": KEYS_PAGE})
+        kp_add = 0xffab
+        listener = KeystrokeListener(kp_add)
+        self.addCleanup(listener.close)
+        # The kiosk's keyboard grab lets the key listener see every key
+        # through the kiosk's own accessibility bridge.
+        run(["xdotool", "key", "KP_Add", "x"])
+        def typed():
+            return next((t for t in window_titles()
+                         if t.startswith("keys") and t.endswith("x")), None)
+        self.assertTrue(listener.pump_until(typed), window_titles())
+        self.assertIn(kp_add, listener.seen)
+        self.assertEqual("keys x", typed())
         self.assertEqual(0, kiosk.terminate())
 
     def test_an_allowed_tool_is_kept_above_and_types_into_the_page(self):
