@@ -49,6 +49,11 @@ ITEM_2 = """<!doctype html>
 <html><head><title>Item 2</title></head><body>
 <label for="two">Answer 2</label><input id="two" autofocus>
 <label for="three">Answer 3</label><input id="three">
+<script>
+cefQuery({request: "kiosk.version",
+          onSuccess: function () { document.title = "Item 2 bridged"; },
+          onFailure: function () { document.title = "Item 2 not bridged"; }});
+</script>
 </body></html>"""
 
 # Shows the keys it receives in its title.
@@ -259,7 +264,8 @@ class AssistiveTechnologyTest(KioskTestCase):
         kiosk.wait_for_log(re.escape("Main frame load finished: "
                                      "https://kiosk.lumora.invalid/item2.html"
                                      "?one=abc") + "$", start=renewed)
-        kiosk.wait_for_title("Item 2")
+        # The page's bridge to the kiosk works in the new process too.
+        kiosk.wait_for_title("Item 2 bridged")
         run(["xdotool", "key", "Tab"])
         self.assertTrue(listener.wait_for(("entry", "Answer 3")),
                         listener.focused)
