@@ -21,7 +21,6 @@ from lumora_e2e import (APPLICATION_ID, DEFAULT_TIMEOUT, KioskTestCase,  # noqa:
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                     "assistive_tool.py")
-TOOL_CLASS = "lumora-test-keyboard"
 
 PAGE = """<!doctype html>
 <html><head><title>Question 1</title></head><body>
@@ -206,9 +205,9 @@ class AssistiveTechnologyTest(KioskTestCase):
         self.assertEqual(1, len(windows), windows)
         return kiosk, windows[0]
 
-    def _start_tool(self, letters="abc"):
+    def _start_tool(self, tool_class, x, letters):
         tool = subprocess.Popen(
-            [sys.executable, TOOL, TOOL_CLASS, letters],
+            [sys.executable, TOOL, tool_class, str(x), letters],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
         def stop():
             tool.terminate()
@@ -288,22 +287,25 @@ class AssistiveTechnologyTest(KioskTestCase):
         self.assertEqual("keys x", typed())
         self.assertEqual(0, kiosk.terminate())
 
-    def test_an_allowed_tool_is_kept_above_and_types_into_the_page(self):
-        kiosk, window = self._start_kiosk(allowed="xzoom, LUMORA-TEST-KEYBOARD")
-        tool, tool_window = self._start_tool("abc")
-        kiosk.wait_for_log(
-            message("Allowed application window: LUMORA-TEST-KEYBOARD"))
-        stack = stacking_order()
-        self.assertTrue(wait_until(lambda: stacking_order().index(tool_window)
-                                   > stacking_order().index(window)), stack)
-        self.assertIn("_NET_WM_STATE_ABOVE",
-                      run(["xprop", "-id", str(tool_window), "_NET_WM_STATE"]))
+    def test_allowed_tools_are_kept_above_and_type_into_the_page(self):
+        # A magnifier started before the kiosk, a keyboard after it.
+        _, magnifier = self._start_tool("lumora-test-magnifier", 40, "")
+        kiosk, window = self._start_kiosk(
+            allowed="xzoom, LUMORA-TEST-KEYBOARD,Lumora-test-magnifier")
+        _, tool_window = self._start_tool("lumora-test-keyboard", 400, "abc")
+        for entry in ("Lumora-test-magnifier", "LUMORA-TEST-KEYBOARD"):
+            kiosk.wait_for_log(message("Allowed application window: " + entry))
+        for admitted in (magnifier, tool_window):
+            self.assertTrue(wait_until(
+                lambda: stacking_order().index(admitted) >
+                stacking_order().index(window)), stacking_order())
+            self.assertIn("_NET_WM_STATE_ABOVE",
+                          run(["xprop", "-id", str(admitted), "_NET_WM_STATE"]))
 
         # A click on the tool's button may give it the focus: the kiosk
         # leaves it there, and the keys it types reach the page's field.
         run(["xdotool", "mousemove", "--window", str(tool_window), "100", "50",
              "click", "1"])
-        self.assertEqual("typed", tool.stdout.readline().strip())
         kiosk.wait_for_title("typed abc")
         self.assertEqual(0, kiosk.count_log(
             message("Another window became active; the kiosk takes the focus "
