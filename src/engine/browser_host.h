@@ -33,6 +33,10 @@ class BrowserHost : public RefCounted {
   // scales by 1.2.
   virtual double GetZoomLevel() = 0;
   virtual void SetZoomLevel(double level) = 0;
+  // The next main-frame document asked for with GET is loaded once more,
+  // in a new web process, as soon as it has replaced the page; until then
+  // the page and its process stay as they are.
+  virtual void RenewWebProcessAtNextNavigation() = 0;
 
  protected:
   BrowserHost() : RefCounted(DeleteOn::kUIThread) {}

@@ -71,9 +71,11 @@ class FakeBrowserHost : public BrowserHost {
   bool IsWindowRenderingDisabled() override;
   double GetZoomLevel() override { return zoom_level_; }
   void SetZoomLevel(double level) override { zoom_level_ = level; }
+  void RenewWebProcessAtNextNavigation() override { ++renewals_asked_; }
 
   const std::vector<bool>& close_requests() const { return close_requests_; }
   bool is_closed() const { return closed_; }
+  int renewals_asked() const { return renewals_asked_; }
   void Detach() { browser_ = nullptr; }
 
  private:
@@ -84,6 +86,7 @@ class FakeBrowserHost : public BrowserHost {
   FakeBrowser* browser_;  // owns this host
   std::vector<bool> close_requests_;
   double zoom_level_ = 0;
+  int renewals_asked_ = 0;
   bool closing_ = false;
   bool closed_ = false;
 };

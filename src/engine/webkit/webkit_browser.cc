@@ -7,6 +7,7 @@
 #include "engine/logging.h"
 #include "engine/served_origins.h"
 #include "engine/thread.h"
+#include "engine/url.h"
 #include "engine/webkit/engine_state.h"
 #include "engine/webkit/load_error.h"
 #include "engine/webkit/process_message_codec.h"
@@ -25,6 +26,13 @@ constexpr int kDefaultWindowWidth = 1024;
 constexpr int kDefaultWindowHeight = 768;
 
 WebKitBrowser* Self(gpointer data) { return static_cast<WebKitBrowser*>(data); }
+
+// A document that can be asked for again by its URL alone.
+bool IsWebDocument(const std::string& url) {
+  URLParts parts;
+  return ParseURL(url, &parts) &&
+         (parts.scheme == "http" || parts.scheme == "https");
+}
 
 }  // namespace
 
@@ -80,6 +88,11 @@ void WebKitBrowser::BuildWindow() {
       render->GetViewRect(this, rect);
     }
     window_ = gtk_offscreen_window_new();
+    // Nobody sees a windowless page, so assistive technology must not find
+    // it either: GTK leaves windows of this role out of the application's
+    // accessible children. Set before the window is shown, when GTK looks.
+    atk_object_set_role(gtk_widget_get_accessible(window_),
+                        ATK_ROLE_REDUNDANT_OBJECT);
     gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(rect.width, 1),
                                 std::max(rect.height, 1));
   } else {
@@ -318,6 +331,16 @@ void WebKitBrowser::OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event,
         webkit_web_view_stop_loading(view);
       }
     }
+  } else if (event == WEBKIT_LOAD_COMMITTED && self->renew_web_process_ &&
+             !self->replaced_by_substitute_ && IsWebDocument(url) &&
+             (url != self->navigation_url_ ||
+              self->navigation_method_ == "GET")) {
+    // The page left behind has unloaded and the new one is not yet in the
+    // student's hands; a form's answers sent with POST are never sent
+    // twice, so such a document waits for the next navigation, and so do
+    // the empty documents committed on the way to a substitute.
+    self->renew_web_process_ = false;
+    self->RenewWebProcess(url);
   } else if (event == WEBKIT_LOAD_FINISHED &&
              std::exchange(self->replaced_by_substitute_, false)) {
     // The end of the load that the substitute replaces, on its URL or, when
@@ -447,11 +470,27 @@ gboolean WebKitBrowser::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+void WebKitBrowser::RenewWebProcessAtNextNavigation() {
+  ENGINE_REQUIRE_UI_THREAD();
+  renew_web_process_ = true;
+}
+
+void WebKitBrowser::RenewWebProcess(const std::string& url) {
+  LOG(INFO) << "Loading " << URLForLog(url) << " again in a new web process";
+  renewing_web_process_ = true;
+  webkit_web_view_terminate_web_process(view_);
+  LoadURL(url);
+}
+
 void WebKitBrowser::OnWebProcessTerminated(
     WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
   ENGINE_REQUIRE_UI_THREAD();
   WebKitBrowser* self = Self(data);
   self->InvalidateSubframes();
+  if (std::exchange(self->renewing_web_process_, false) &&
+      reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    return;  // the engine's own, followed by a load
+  }
   LOG(WARNING) << "Web process of browser " << self->id_ << " ended";
   if (RequestHandler* handler = self->client_->GetRequestHandler()) {
     TerminationStatus status = TS_PROCESS_CRASHED;

@@ -60,6 +60,7 @@ class WebKitBrowser : public Browser {
   bool TryCloseBrowser();
   // A subframe document failed to load.
   void ReportSubframeLoadError(const std::string& url, GError* error);
+  void RenewWebProcessAtNextNavigation();
 
  private:
   void BuildWindow();
@@ -69,6 +70,8 @@ class WebKitBrowser : public Browser {
   void InvalidateSubframes();
   bool IsAwaitingSubstitute(const std::string& url) const;
   void FinishClose();
+  // Ends the page's web process and loads `url` again in a new one.
+  void RenewWebProcess(const std::string& url);
 
   static void OnTitleNotify(WebKitWebView*, GParamSpec*, gpointer self);
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent, gpointer self);
@@ -121,6 +124,10 @@ class WebKitBrowser : public Browser {
   // known only then), for the load error of that navigation.
   std::string navigation_url_;
   std::string navigation_method_;
+  // Asked for by the program, until the next main-frame document commits.
+  bool renew_web_process_ = false;
+  // The engine ended the web process itself, until WebKit reports it.
+  bool renewing_web_process_ = false;
 };
 
 }  // namespace webkit

@@ -42,5 +42,9 @@ void WebKitBrowserHost::SetZoomLevel(double level) {
                                  std::pow(kZoomStepFactor, level));
 }
 
+void WebKitBrowserHost::RenewWebProcessAtNextNavigation() {
+  if (browser_) browser_->RenewWebProcessAtNextNavigation();
+}
+
 }  // namespace webkit
 }  // namespace engine

@@ -19,6 +19,7 @@ class WebKitBrowserHost : public BrowserHost {
   bool IsWindowRenderingDisabled() override;
   double GetZoomLevel() override;
   void SetZoomLevel(double level) override;
+  void RenewWebProcessAtNextNavigation() override;
 
   void Detach() { browser_ = nullptr; }
 

@@ -1,6 +1,7 @@
 #ifndef KIOSK_LOCKDOWN_KIOSK_PLATFORM_H_
 #define KIOSK_LOCKDOWN_KIOSK_PLATFORM_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ class KioskPlatform {
 
   // Starts watching the session's screen lock for the rest of the process.
   virtual void InstallScreenLockMonitor() = 0;
+  // Calls `started` each time an assistive technology (such as a screen
+  // reader) starts listening to the desktop's accessibility events, for the
+  // rest of the process. A second call replaces the first.
+  virtual void WatchAssistiveTechnology(std::function<void()> started) = 0;
 
   // Which of the programs named `names` run now (FindRunningPrograms).
   virtual std::vector<std::string> FindRunningPrograms(

@@ -10,6 +10,7 @@
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/kiosk_window_control.h"
 #include "kiosk/lockdown/machine_refusal.h"
+#include "kiosk/lockdown/page_process_renewal.h"
 #include "kiosk/lockdown/permission_manager.h"
 #include "kiosk/lockdown/permission_sheet.h"
 #include "kiosk/lockdown/program_check.h"
@@ -83,6 +84,7 @@ void InitializePlatform(const engine::MainArgs& main_args) {}
 
 void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser) {
   ENGINE_REQUIRE_UI_THREAD();
+  RenewPageProcessWhenAssistiveTechnologyStarts(GetKioskPlatform());
   const std::string& refusal = GetMachineRefusal();
   if (!refusal.empty()) {
     ShowMachineRefusal(browser, refusal);

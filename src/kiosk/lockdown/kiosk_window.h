@@ -19,8 +19,9 @@ void InitializePlatform(const engine::MainArgs& main_args);
 
 // The lockdown of the registered main browser's window: the permission
 // check, and once it has passed, full screen, the screen-lock monitor, the
-// assessment session and the screenshot remover. Returns at once; the
-// check may hold the student at its sheet. UI thread.
+// assessment session and the screenshot remover; from the start, a new web
+// process for the page once assistive technology starts. Returns at once;
+// the check may hold the student at its sheet. UI thread.
 void SetupWindowKioskMode(engine::RefPtr<engine::Browser> browser);
 
 // Undoes the lockdown on the registered main browser's window; `browser` is

@@ -67,6 +67,8 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   int full_screen_monitor = kiosk::kNoMonitor;
   // Whom the newest session reports to.
   kiosk::AssessmentSession::Observer* session_observer = nullptr;
+  // What the kiosk asked to hear when an assistive technology starts.
+  std::function<void()> assistive_technology_started;
   // The programs that run, as FindRunningPrograms sees them.
   std::vector<std::string> running_programs;
 
@@ -78,6 +80,9 @@ class FakeKioskPlatform : public kiosk::KioskPlatform,
   kiosk::PermissionSheet& GetPermissionSheet() override { return *this; }
   kiosk::PermissionRepairs& GetPermissionRepairs() override { return *this; }
   void InstallScreenLockMonitor() override;
+  void WatchAssistiveTechnology(std::function<void()> started) override {
+    assistive_technology_started = std::move(started);
+  }
   std::vector<std::string> FindRunningPrograms(
       const std::vector<std::string>& names) override;
   bool IsAssessmentSessionAvailable() override { return session_available; }

@@ -1,6 +1,5 @@
 #include "kiosk/lockdown/linux/assessment_session_linux.h"
 
-#include <X11/Xatom.h>
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
 
@@ -10,6 +9,7 @@
 #include "engine/thread.h"
 #include "kiosk/lockdown/linux/clipboard_linux.h"
 #include "kiosk/lockdown/linux/display_monitors_linux.h"
+#include "kiosk/lockdown/linux/foreign_windows_linux.h"
 #include "kiosk/lockdown/linux/window_activation_linux.h"
 #include "shared/app_constants.h"
 
@@ -47,26 +47,6 @@ std::string GrabFailure(GdkGrabStatus status) {
   }
 }
 
-// The window _NET_ACTIVE_WINDOW names, or None.
-Window ActiveWindow(GdkDisplay* display, GdkWindow* root, Atom property) {
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  Window active = None;
-  gdk_x11_display_error_trap_push(display);
-  if (XGetWindowProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(root),
-                         property, 0, 1, False, XA_WINDOW, &type, &format,
-                         &items, &remaining, &data) == Success &&
-      type == XA_WINDOW && format == 32 && items == 1) {
-    active = *reinterpret_cast<Window*>(data);
-  }
-  if (data) XFree(data);
-  gdk_x11_display_error_trap_pop_ignored(display);
-  return active;
-}
-
 // The program's top-level window that has the focus, or null.
 GdkWindow* ActiveOwnWindow() {
   GList* windows = gtk_window_list_toplevels();
@@ -84,15 +64,14 @@ GdkWindow* ActiveOwnWindow() {
 
 LinuxAssessmentSession::LinuxAssessmentSession(
     engine::WindowHandle window,
-    const std::vector<std::string>& allowed_applications) {
+    const std::vector<std::string>& allowed_applications)
+    : allowed_(allowed_applications) {
   ENGINE_REQUIRE_UI_THREAD();
   if (GTK_IS_WINDOW(window)) {
     window_ = GTK_WINDOW(window);
     g_object_add_weak_pointer(G_OBJECT(window_),
                               reinterpret_cast<gpointer*>(&window_));
   }
-  // A Linux desktop has no mechanism that admits chosen applications into a
-  // locked session: the list is only recorded.
   for (const std::string& application : allowed_applications) {
     LOG(INFO) << "AAC allowed application: " << application;
   }
@@ -167,10 +146,11 @@ void LinuxAssessmentSession::end() {
   active_ = false;
   ForgetBorrower();
   for (guint* source : {&focus_check_source_, &grab_source_, &retry_source_,
-                        &request_source_}) {
+                        &request_source_, &client_check_source_}) {
     if (*source) g_source_remove(*source);
     *source = 0;
   }
+  ReleaseAdmitted();
   UnwatchActiveWindow();
   shortcut_permission_.reset();
   inhibitor_.reset();
@@ -355,6 +335,8 @@ void LinuxAssessmentSession::WatchActiveWindow() {
       gdk_screen_get_root_window(gtk_widget_get_screen(GTK_WIDGET(window_)));
   active_window_atom_ =
       gdk_x11_get_xatom_by_name_for_display(display, "_NET_ACTIVE_WINDOW");
+  client_list_atom_ =
+      gdk_x11_get_xatom_by_name_for_display(display, "_NET_CLIENT_LIST");
   // Adds the one event kind to what the program selects on the root window,
   // as the X server has it, and no more.
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
@@ -366,6 +348,8 @@ void LinuxAssessmentSession::WatchActiveWindow() {
     selected_root_properties_ = true;
   }
   gdk_window_add_filter(root_, OnRootEvent, this);
+  // Windows of allowed applications opened before the session began.
+  if (!allowed_.IsEmpty()) ScheduleClientCheck();
 }
 
 void LinuxAssessmentSession::UnwatchActiveWindow() {
@@ -397,10 +381,17 @@ void LinuxAssessmentSession::CheckFocus() {
   GdkWindow* focused = nullptr;
   if (root_) {
     GdkDisplay* display = gdk_window_get_display(root_);
-    Window active = ActiveWindow(display, root_, active_window_atom_);
+    const std::vector<Window> active =
+        ReadWindowList(display, GDK_WINDOW_XID(root_), "_NET_ACTIVE_WINDOW");
     // No window has the focus while the window manager passes it on.
-    if (active == None) return;
-    focused = gdk_x11_window_lookup_for_display(display, active);
+    if (active.size() != 1 || active[0] == None) return;
+    focused = gdk_x11_window_lookup_for_display(display, active[0]);
+    if (!focused && Admit(active[0])) {
+      // The student works in an allowed application: the page stays
+      // uncovered, and the keyboard grab stays with the kiosk.
+      ReportFocus(true);
+      return;
+    }
   } else {
     focused = ActiveOwnWindow();
   }
@@ -429,6 +420,63 @@ void LinuxAssessmentSession::CheckFocus() {
     // comes back when it goes.
     GrabKeyboardFor(focused);
   }
+}
+
+bool LinuxAssessmentSession::Admit(unsigned long window) {
+  GdkDisplay* display = gdk_window_get_display(root_);
+  GdkWindow* kiosk = gtk_widget_get_window(GTK_WIDGET(window_));
+  if (!kiosk || allowed_.IsEmpty() ||
+      !allowed_.Admits(window, ReadWindowIdentity(display, window))) {
+    return false;
+  }
+  for (unsigned long admitted : admitted_) {
+    if (admitted == window) return true;
+  }
+  admitted_.push_back(window);
+  KeepAboveKiosk(display, window, GDK_WINDOW_XID(kiosk));
+  return true;
+}
+
+void LinuxAssessmentSession::ScheduleClientCheck() {
+  if (!client_check_source_) {
+    client_check_source_ = g_idle_add(OnClientCheck, this);
+  }
+}
+
+void LinuxAssessmentSession::CheckClients() {
+  if (!window_ || !root_ || !gtk_widget_get_realized(GTK_WIDGET(window_))) {
+    return;
+  }
+  GdkDisplay* display = gdk_window_get_display(root_);
+  const std::vector<Window> clients =
+      ReadWindowList(display, GDK_WINDOW_XID(root_), "_NET_CLIENT_LIST");
+  std::vector<unsigned long> present;
+  for (unsigned long window : admitted_) {
+    bool listed = false;
+    for (Window client : clients) listed = listed || client == window;
+    if (listed) {
+      present.push_back(window);
+    } else {
+      allowed_.Forget(window);
+    }
+  }
+  admitted_ = present;
+  for (Window client : clients) {
+    if (!gdk_x11_window_lookup_for_display(display, client)) Admit(client);
+  }
+}
+
+void LinuxAssessmentSession::ReleaseAdmitted() {
+  if (root_ && window_ && gtk_widget_get_realized(GTK_WIDGET(window_))) {
+    GdkDisplay* display = gdk_window_get_display(root_);
+    const Window kiosk =
+        GDK_WINDOW_XID(gtk_widget_get_window(GTK_WIDGET(window_)));
+    for (unsigned long window : admitted_) {
+      ReleaseFromKiosk(display, window, kiosk);
+      allowed_.Forget(window);
+    }
+  }
+  admitted_.clear();
 }
 
 gboolean LinuxAssessmentSession::OnMapEvent(GtkWidget*, GdkEvent*,
@@ -513,6 +561,10 @@ GdkFilterReturn LinuxAssessmentSession::OnRootEvent(GdkXEvent* xevent,
   if (x->type == PropertyNotify &&
       x->xproperty.atom == session->active_window_atom_) {
     session->ScheduleFocusCheck();
+  } else if (x->type == PropertyNotify &&
+             x->xproperty.atom == session->client_list_atom_ &&
+             !session->allowed_.IsEmpty()) {
+    session->ScheduleClientCheck();
   }
   return GDK_FILTER_CONTINUE;
 }
@@ -521,6 +573,13 @@ gboolean LinuxAssessmentSession::OnFocusCheck(gpointer self) {
   auto* session = static_cast<LinuxAssessmentSession*>(self);
   session->focus_check_source_ = 0;
   session->CheckFocus();
+  return G_SOURCE_REMOVE;
+}
+
+gboolean LinuxAssessmentSession::OnClientCheck(gpointer self) {
+  auto* session = static_cast<LinuxAssessmentSession*>(self);
+  session->client_check_source_ = 0;
+  session->CheckClients();
   return G_SOURCE_REMOVE;
 }
 

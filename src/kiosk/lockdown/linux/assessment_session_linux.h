@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/window_info.h"
+#include "kiosk/lockdown/allowed_applications.h"
 #include "kiosk/lockdown/assessment_session.h"
 #include "kiosk/lockdown/linux/gnome_shortcut_permission_linux.h"
 #include "kiosk/lockdown/linux/shortcuts_inhibitor_linux.h"
@@ -17,7 +18,8 @@ namespace kiosk {
 // The assessment session on a GTK desktop: the keyboard lock (an X11
 // keyboard grab, or a Wayland compositor's shortcuts inhibited), the window
 // kept above and active where the desktop allows it, session inhibitions,
-// clipboards emptied.
+// clipboards emptied. On X11 the windows of allowed applications are left
+// the focus and kept above the kiosk.
 class LinuxAssessmentSession : public AssessmentSession {
  public:
   LinuxAssessmentSession(engine::WindowHandle window,
@@ -60,10 +62,18 @@ class LinuxAssessmentSession : public AssessmentSession {
   void WatchActiveWindow();
   void UnwatchActiveWindow();
   // The active window changed: when another client's window has the focus,
-  // the kiosk's is brought back; a window of the program's own gets the
-  // keyboard grab.
+  // the kiosk's is brought back unless it belongs to an allowed
+  // application; a window of the program's own gets the keyboard grab.
   void ScheduleFocusCheck();
   void CheckFocus();
+  // X11: whether the other client's `window` belongs to an allowed
+  // application; a window admitted the first time is kept above the kiosk.
+  bool Admit(unsigned long window);
+  // X11: admits the allowed applications' windows among those the window
+  // manager manages, and forgets those that went.
+  void ScheduleClientCheck();
+  void CheckClients();
+  void ReleaseAdmitted();
 
   static gboolean OnMapEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean OnFocusInEvent(GtkWidget* widget, GdkEvent* event,
@@ -81,6 +91,7 @@ class LinuxAssessmentSession : public AssessmentSession {
   static GdkFilterReturn OnRootEvent(GdkXEvent* xevent, GdkEvent* event,
                                      gpointer self);
   static gboolean OnFocusCheck(gpointer self);
+  static gboolean OnClientCheck(gpointer self);
 
   // Weak: null once the window is destroyed.
   GtkWindow* window_ = nullptr;
@@ -107,6 +118,11 @@ class LinuxAssessmentSession : public AssessmentSession {
   bool selected_root_properties_ = false;
   unsigned long active_window_atom_ = 0;
   guint focus_check_source_ = 0;
+  AllowedApplications allowed_;
+  unsigned long client_list_atom_ = 0;
+  guint client_check_source_ = 0;
+  // X11: the windows admitted and kept above the kiosk, while they exist.
+  std::vector<unsigned long> admitted_;
   // Weak: the top-level window of the program's that holds the keyboard
   // grab, while it does.
   GtkWidget* borrower_ = nullptr;

@@ -1,6 +1,9 @@
+#include <utility>
+
 #include "kiosk/lockdown/assessment_session.h"
 #include "kiosk/lockdown/kiosk_platform.h"
 #include "kiosk/lockdown/linux/assessment_session_linux.h"
+#include "kiosk/lockdown/linux/assistive_technology_watch_linux.h"
 #include "kiosk/lockdown/linux/clipboard_linux.h"
 #include "kiosk/lockdown/linux/display_monitors_linux.h"
 #include "kiosk/lockdown/linux/kiosk_window_control_linux.h"
@@ -29,6 +32,11 @@ class LinuxKioskPlatform : public KioskPlatform {
     }
   }
 
+  void WatchAssistiveTechnology(std::function<void()> started) override {
+    assistive_technology_watch_ =
+        std::make_unique<LinuxAssistiveTechnologyWatch>(std::move(started));
+  }
+
   std::vector<std::string> FindRunningPrograms(
       const std::vector<std::string>& names) override {
     return kiosk::FindRunningPrograms(names);
@@ -53,6 +61,7 @@ class LinuxKioskPlatform : public KioskPlatform {
   LinuxPermissionSheet sheet_;
   LinuxPermissionRepairs repairs_;
   std::unique_ptr<LinuxScreenLockMonitor> screen_lock_monitor_;
+  std::unique_ptr<LinuxAssistiveTechnologyWatch> assistive_technology_watch_;
 };
 
 }  // namespace
