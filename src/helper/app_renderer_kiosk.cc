@@ -33,8 +33,10 @@ void RendererApp::OnContextReleased(
     engine::RefPtr<engine::Browser> browser,
     engine::RefPtr<engine::Frame> frame,
     engine::RefPtr<engine::ScriptContext> context) {
-  if (messageRouter_)
+  if (testMonitorV8Handler_) testMonitorV8Handler_->ForgetContext(context);
+  if (messageRouter_) {
     messageRouter_->OnContextReleased(browser, frame, context);
+  }
 }
 
 bool RendererApp::OnProcessMessageReceived(
