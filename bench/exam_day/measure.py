@@ -9,7 +9,8 @@ the last by at most the bare window's growth + 5 MB; the median load time
 of the last 20 items is at most 1.05 times that of items 11-30, and the
 kiosk's at most 1.05 times the bare window's on the same items; every
 answer is stored and read back, every event relayed and received, every
-query answered, each exactly once."""
+query answered, each exactly once. BENCH_ITEMS sets another number of items
+(at least 40), for a quicker look."""
 
 import http.server
 import json
