@@ -11,7 +11,7 @@ namespace kiosk {
 
 // How often, and how far apart, the cookie store is read while it lacks an
 // awaited cookie: a page's own cookie write reaches the store on its own
-// way, usually within milliseconds.
+// way, which may come after the page's query.
 constexpr int kCookieStoreReads = 40;
 constexpr int64_t kCookieStoreReadIntervalMs = 5;
 
