@@ -8,31 +8,23 @@ import http.server
 import os
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import urllib.parse
-import zlib
 
 from lumora_e2e import Bundle, Kiosk, stop_process
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
+                                ".."))
+from tiny_png import png_pixel  # noqa: E402
 
 RUNS = 7
 IMAGES = 200
 TARGET_RATIO = 1.3
 TIMEOUT = 120
 SETTLE_MS = 2000
-
-
-def png_pixel():
-    """A 1x1 grey PNG."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data)))
-    return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", 1, 1, 8, 0, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(b"\x00\x80")) + chunk(b"IEND", b""))
 
 
 PIXEL = png_pixel()

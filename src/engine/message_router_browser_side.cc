@@ -25,8 +25,11 @@ void LogDropped(const std::string& message_name, const char* reason) {
 class MessageRouterBrowserSide::QueryCallback : public Callback {
  public:
   QueryCallback(MessageRouterBrowserSide* router, const QueryKey& key,
-                int64_t query_id)
-      : router_(router), key_(key), query_id_(query_id) {}
+                int64_t query_id, std::string document_cookies)
+      : router_(router),
+        key_(key),
+        query_id_(query_id),
+        document_cookies_(std::move(document_cookies)) {}
 
   void Success(std::string response) override {
     if (!CurrentlyOn(TID_UI)) {
@@ -54,6 +57,8 @@ class MessageRouterBrowserSide::QueryCallback : public Callback {
     }
   }
 
+  std::string DocumentCookies() const override { return document_cookies_; }
+
   void Detach() {
     ENGINE_REQUIRE_UI_THREAD();
     router_ = nullptr;
@@ -63,6 +68,7 @@ class MessageRouterBrowserSide::QueryCallback : public Callback {
   MessageRouterBrowserSide* router_;  // UI thread only
   const QueryKey key_;
   const int64_t query_id_;
+  const std::string document_cookies_;
 };
 
 RefPtr<MessageRouterBrowserSide> MessageRouterBrowserSide::Create(
@@ -144,10 +150,12 @@ void MessageRouterBrowserSide::OnBeforeClose(RefPtr<Browser> browser) {
 void MessageRouterBrowserSide::HandleQueryMessage(RefPtr<Browser> browser,
                                                   RefPtr<Frame> frame,
                                                   const ListValue& arguments) {
-  if (arguments.GetSize() != 4 || arguments.GetType(0) != VTYPE_INT ||
+  const size_t size = arguments.GetSize();
+  if ((size != 4 && size != 5) || arguments.GetType(0) != VTYPE_INT ||
       arguments.GetType(1) != VTYPE_INT ||
       arguments.GetType(2) != VTYPE_STRING ||
-      arguments.GetType(3) != VTYPE_BOOL) {
+      arguments.GetType(3) != VTYPE_BOOL ||
+      (size == 5 && arguments.GetType(4) != VTYPE_STRING)) {
     LogDropped(query_message_name_, "wrong arguments");
     return;
   }
@@ -174,7 +182,8 @@ void MessageRouterBrowserSide::HandleQueryMessage(RefPtr<Browser> browser,
 
   const bool persistent = arguments.GetBool(3);
   const int64_t query_id = next_query_id_++;
-  auto callback = MakeRef<QueryCallback>(this, key, query_id);
+  auto callback = MakeRef<QueryCallback>(
+      this, key, query_id, size == 5 ? arguments.GetString(4) : std::string());
   pending_.emplace(key, PendingQuery{query_id, browser, frame, persistent,
                                      callback, nullptr});
 

@@ -24,7 +24,8 @@ namespace engine {
 // Messages (names from MessageRouterConfig):
 //   web process -> browser, QueryMessageName():
 //     [0] int context_id  [1] int request_id  [2] string request
-//     [3] bool persistent
+//     [3] bool persistent  [4] string document cookies, for the requests
+//     that the configuration's document_cookie_requests names
 //   web process -> browser, CancelMessageName():
 //     [0] int context_id  [1] int request_id (0: every query of the context)
 //   browser -> web process, QueryMessageName(), sent to the asking frame:
@@ -57,6 +58,10 @@ class MessageRouterBrowserSide : public RefCounted {
     // By value: answers of many megabytes are moved, never copied.
     virtual void Success(std::string response) = 0;
     virtual void Failure(int error_code, const std::string& error_message) = 0;
+    // The asking document's cookies as its script saw them when it asked
+    // ("name=value; ..."), for the requests that the router's configuration
+    // names; empty otherwise. What a web process says, so a hint only.
+    virtual std::string DocumentCookies() const { return std::string(); }
   };
 
   // Handlers are owned by the caller and must stay alive until removed.

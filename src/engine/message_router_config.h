@@ -2,6 +2,7 @@
 #define ENGINE_MESSAGE_ROUTER_CONFIG_H_
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,20 @@ struct MessageRouterConfig {
   std::string QueryMessageName() const { return js_query_function + "Msg"; }
   std::string CancelMessageName() const {
     return js_query_function + "CancelMsg";
+  }
+
+  // Requests (by name, the text before the first ':') whose query carries
+  // the asking document's cookies as its script sees them: the page's own
+  // cookie writes reach the engine's cookie store on a way of their own, so
+  // a handler that reads the store may have to wait for them.
+  std::vector<std::string> document_cookie_requests;
+
+  bool CarriesDocumentCookies(const std::string& request) const {
+    const std::string name = request.substr(0, request.find(':'));
+    for (const std::string& carrying : document_cookie_requests) {
+      if (carrying == name) return true;
+    }
+    return false;
   }
 
   bool IsValid() const {

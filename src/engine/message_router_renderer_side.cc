@@ -22,6 +22,17 @@ bool OptionalCallback(const RefPtr<ScriptValue>& options, const char* member,
   return true;
 }
 
+// The document's cookies as its script reads them; empty when it cannot
+// (a sandboxed document throws).
+std::string DocumentCookies(const RefPtr<ScriptContext>& context) {
+  RefPtr<ScriptValue> global = context->GetGlobal();
+  RefPtr<ScriptValue> document =
+      global ? global->GetValue("document") : nullptr;
+  RefPtr<ScriptValue> cookies =
+      document ? document->GetValue("cookie") : nullptr;
+  return cookies ? cookies->GetStringValue() : std::string();
+}
+
 }  // namespace
 
 // One object behind both script functions of a router.
@@ -67,12 +78,12 @@ void MessageRouterRendererSide::OnContextCreated(
   RefPtr<ScriptValue> global = context->GetGlobal();
   if (!global) return;
   auto handler = MakeRef<FunctionHandler>(this);
-  global->SetValue(config_.js_query_function,
-                   ScriptValue::CreateFunction(config_.js_query_function,
-                                               handler));
-  global->SetValue(config_.js_cancel_function,
-                   ScriptValue::CreateFunction(config_.js_cancel_function,
-                                               handler));
+  global->SetValue(
+      config_.js_query_function,
+      ScriptValue::CreateFunction(config_.js_query_function, handler));
+  global->SetValue(
+      config_.js_cancel_function,
+      ScriptValue::CreateFunction(config_.js_cancel_function, handler));
 }
 
 int MessageRouterRendererSide::ContextIdOf(
@@ -117,8 +128,9 @@ bool MessageRouterRendererSide::Query(RefPtr<ScriptContext> context,
   }
   RefPtr<ScriptValue> request = arguments[0]->GetValue("request");
   if (!request || !request->IsString()) {
-    exception = "Invalid arguments; object member 'request' is required and "
-                "must have type string";
+    exception =
+        "Invalid arguments; object member 'request' is required and "
+        "must have type string";
     return true;
   }
   RefPtr<ScriptValue> on_success;
@@ -131,8 +143,9 @@ bool MessageRouterRendererSide::Query(RefPtr<ScriptContext> context,
   bool persistent = false;
   if (persistent_value && !persistent_value->IsUndefined()) {
     if (!persistent_value->IsBool()) {
-      exception = "Invalid arguments; object member 'persistent' must have "
-                  "type boolean";
+      exception =
+          "Invalid arguments; object member 'persistent' must have "
+          "type boolean";
       return true;
     }
     persistent = persistent_value->GetBoolValue();
@@ -158,6 +171,9 @@ bool MessageRouterRendererSide::Query(RefPtr<ScriptContext> context,
   list->SetInt(1, request_id);
   list->SetString(2, request->GetStringValue());
   list->SetBool(3, persistent);
+  if (config_.CarriesDocumentCookies(request->GetStringValue())) {
+    list->SetString(4, DocumentCookies(context));
+  }
   frame->SendProcessMessage(PID_BROWSER, message);
   retval = ScriptValue::CreateInt(request_id);
   return true;
@@ -201,8 +217,7 @@ void MessageRouterRendererSide::Reply(const ListValue& arguments) {
       arguments.GetType(2) != VTYPE_BOOL) {
     return;
   }
-  auto it = pending_.find(
-      RequestKey(arguments.GetInt(0), arguments.GetInt(1)));
+  auto it = pending_.find(RequestKey(arguments.GetInt(0), arguments.GetInt(1)));
   if (it == pending_.end()) return;  // cancelled or answered already
   PendingRequest request = it->second;
   bool success = arguments.GetBool(2);

@@ -5,8 +5,11 @@ namespace kiosk {
 engine::RefPtr<TestMonitorV8Handler> RendererApp::testMonitorV8Handler_;
 
 void RendererApp::OnWebKitInitialized() {
-  messageRouter_ =
-      engine::MessageRouterRendererSide::Create(engine::MessageRouterConfig());
+  engine::MessageRouterConfig config;
+  // Sent by the browser process with the cookies of the store, which a
+  // cookie the page has just set may not have reached yet.
+  config.document_cookie_requests = {"kiosk.testMonitor"};
+  messageRouter_ = engine::MessageRouterRendererSide::Create(config);
 }
 
 void RendererApp::OnContextCreated(
@@ -18,10 +21,10 @@ void RendererApp::OnContextCreated(
     testMonitorV8Handler_ = engine::MakeRef<TestMonitorV8Handler>();
   }
   if (global) {
-    global->SetValue(TestMonitorV8Handler::kFunctionName,
-                     engine::ScriptValue::CreateFunction(
-                         TestMonitorV8Handler::kFunctionName,
-                         testMonitorV8Handler_));
+    global->SetValue(
+        TestMonitorV8Handler::kFunctionName,
+        engine::ScriptValue::CreateFunction(TestMonitorV8Handler::kFunctionName,
+                                            testMonitorV8Handler_));
   }
   if (messageRouter_) messageRouter_->OnContextCreated(browser, frame, context);
 }
@@ -30,7 +33,10 @@ void RendererApp::OnContextReleased(
     engine::RefPtr<engine::Browser> browser,
     engine::RefPtr<engine::Frame> frame,
     engine::RefPtr<engine::ScriptContext> context) {
-  if (messageRouter_) messageRouter_->OnContextReleased(browser, frame, context);
+  if (testMonitorV8Handler_) testMonitorV8Handler_->ForgetContext(context);
+  if (messageRouter_) {
+    messageRouter_->OnContextReleased(browser, frame, context);
+  }
 }
 
 bool RendererApp::OnProcessMessageReceived(
@@ -46,9 +52,8 @@ bool RendererApp::OnProcessMessageReceived(
     }
     return true;
   }
-  return messageRouter_ &&
-         messageRouter_->OnProcessMessageReceived(browser, frame,
-                                                  source_process, message);
+  return messageRouter_ && messageRouter_->OnProcessMessageReceived(
+                               browser, frame, source_process, message);
 }
 
 }  // namespace kiosk

@@ -1,5 +1,7 @@
 #include "helper/test_monitor_v8_handler.h"
 
+#include <algorithm>
+
 namespace kiosk {
 
 bool TestMonitorV8Handler::Execute(const std::string& name,
@@ -14,6 +16,16 @@ bool TestMonitorV8Handler::Execute(const std::string& name,
   if (!context) return false;
   eventHandlers_.emplace_back(arguments[0], context);
   return true;
+}
+
+void TestMonitorV8Handler::ForgetContext(
+    const engine::RefPtr<engine::ScriptContext>& context) {
+  eventHandlers_.erase(
+      std::remove_if(eventHandlers_.begin(), eventHandlers_.end(),
+                     [&context](const Registration& registration) {
+                       return registration.second->IsSame(context);
+                     }),
+      eventHandlers_.end());
 }
 
 void TestMonitorV8Handler::Deliver(const std::string& test_monitor_url,

@@ -24,6 +24,11 @@ class TestMonitorV8Handler : public engine::ScriptHandler {
                engine::RefPtr<engine::ScriptValue>& retval,
                std::string& exception) override;
 
+  // Forgets the registrations made in `context`, whose document goes: each
+  // holds a function of that document, and with it the document's script
+  // objects, which a page that registers on every load would pile up.
+  void ForgetContext(const engine::RefPtr<engine::ScriptContext>& context);
+
   // Calls every registration, oldest first, with (url, event, query id).
   // Registrations whose context is gone are skipped.
   void Deliver(const std::string& test_monitor_url, const std::string& event,

@@ -166,7 +166,8 @@ bool KioskMessageHandler::OnQuery(engine::RefPtr<engine::Browser> browser,
       return OnInvalidParameter(name, params, callback, kInvalidParameterCode);
     }
     // Answered later, from the IO thread.
-    TestMonitorRequestHandler::Send(params.get<std::string>(), callback);
+    TestMonitorRequestHandler::Send(params.get<std::string>(), frame->GetURL(),
+                                    callback);
     return true;
   }
   if (name == "kiosk.logTestMonitorEvent") {

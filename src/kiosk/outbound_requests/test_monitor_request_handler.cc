@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/request.h"
 #include "engine/thread.h"
 #include "engine/url.h"
 #include "engine/utf8.h"
+#include "kiosk/outbound_requests/awaited_page_cookies.h"
 #include "kiosk/outbound_requests/url_request_client.h"
 #include "kiosk/outbound_requests/url_request_with_cookies.h"
 
@@ -17,6 +19,7 @@ TestMonitorRequestHandler::TestMonitorRequestHandler(
     : callback_(std::move(callback)) {}
 
 void TestMonitorRequestHandler::Send(const std::string& url,
+                                     const std::string& page_url,
                                      engine::RefPtr<Callback> callback) {
   ENGINE_REQUIRE_UI_THREAD();
   if (!engine::IsHttpURL(url)) {
@@ -25,9 +28,12 @@ void TestMonitorRequestHandler::Send(const std::string& url,
   }
   engine::RefPtr<engine::Request> request = engine::Request::Create();
   request->SetURL(url);
+  std::vector<std::string> awaited =
+      AwaitedPageCookies(url, page_url, callback->DocumentCookies());
   auto client = engine::MakeRef<URLRequestClient>(
       std::make_unique<TestMonitorRequestHandler>(std::move(callback)));
-  CreateURLRequestWithCookies(std::move(request), std::move(client));
+  CreateURLRequestWithCookies(std::move(request), std::move(client),
+                              std::move(awaited));
 }
 
 void TestMonitorRequestHandler::URLRequestComplete(

@@ -21,8 +21,12 @@ class TestMonitorRequestHandler : public URLRequestHandler {
 
   // UI thread. Sends a GET for `url` with the browser's cookies and answers
   // `callback` when it is over. Only http and https are requested: any
-  // other URL fails at once, before the cookie store is asked.
-  static void Send(const std::string& url, engine::RefPtr<Callback> callback);
+  // other URL fails at once, before the cookie store is asked. When the
+  // asking page at `page_url` has the URL's origin, the request waits
+  // (briefly) for the store to hold the cookies the page's script saw when
+  // it asked, which may have been set just before.
+  static void Send(const std::string& url, const std::string& page_url,
+                   engine::RefPtr<Callback> callback);
 
   void URLRequestComplete(engine::RefPtr<engine::URLRequest> request,
                           std::string body) override;

@@ -1,7 +1,9 @@
 #include "kiosk/outbound_requests/url_request_cookie_helper.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "engine/logging.h"
 #include "engine/thread.h"
 #include "kiosk/outbound_requests/url_request_with_cookies.h"
 
@@ -9,10 +11,33 @@ namespace kiosk {
 
 URLRequestCookieHelper::URLRequestCookieHelper(
     engine::RefPtr<engine::Request> request,
-    engine::RefPtr<engine::URLRequestClient> client)
-    : request_(std::move(request)), client_(std::move(client)) {}
+    engine::RefPtr<engine::URLRequestClient> client,
+    std::vector<std::string> awaited, int reads_left)
+    : request_(std::move(request)),
+      client_(std::move(client)),
+      awaited_(std::move(awaited)),
+      reads_left_(reads_left) {}
 
 URLRequestCookieHelper::~URLRequestCookieHelper() {
+  const bool holds_awaited =
+      std::all_of(awaited_.begin(), awaited_.end(), [this](const auto& c) {
+        return std::find(cookies_.begin(), cookies_.end(), c) != cookies_.end();
+      });
+  if (!holds_awaited && reads_left_ > 0) {
+    engine::PostDelayedTask(
+        engine::TID_UI,
+        [request = request_, client = client_, awaited = awaited_,
+         reads = reads_left_] {
+          CreateURLRequestWithCookies(request, client, awaited, reads);
+        },
+        kCookieStoreReadIntervalMs);
+    return;
+  }
+  if (!holds_awaited) {
+    // Never the cookies themselves: their values are the page's secrets.
+    LOG(WARNING) << "The cookie store lacks a cookie the page saw; the "
+                    "request goes with those the store holds";
+  }
   InsertCookies(*request_, cookies_);
   if (engine::CurrentlyOn(engine::TID_IO)) {
     IOT_ExecuteURLRequest(request_, client_);

@@ -13,11 +13,14 @@ namespace kiosk {
 // Visits the browser's cookies for a request's URL. When the visit ends
 // (the cookie store lets go of the helper, after the last cookie or at once
 // when there is none) it puts them into the request's "Cookie" header and
-// starts the request on the IO thread.
+// starts the request on the IO thread; or, while the store lacks one of the
+// awaited cookies and `reads_left` is positive, has the store read again
+// a little later.
 class URLRequestCookieHelper : public engine::CookieVisitor {
  public:
   URLRequestCookieHelper(engine::RefPtr<engine::Request> request,
-                         engine::RefPtr<engine::URLRequestClient> client);
+                         engine::RefPtr<engine::URLRequestClient> client,
+                         std::vector<std::string> awaited, int reads_left);
   ~URLRequestCookieHelper() override;
 
   bool Visit(const engine::Cookie& cookie, int count, int total) override;
@@ -31,6 +34,8 @@ class URLRequestCookieHelper : public engine::CookieVisitor {
  private:
   engine::RefPtr<engine::Request> request_;
   engine::RefPtr<engine::URLRequestClient> client_;
+  const std::vector<std::string> awaited_;
+  const int reads_left_;
   std::vector<std::string> cookies_;
 };
 

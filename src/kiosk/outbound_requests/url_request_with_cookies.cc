@@ -10,13 +10,15 @@ namespace kiosk {
 
 void CreateURLRequestWithCookies(
     engine::RefPtr<engine::Request> request,
-    engine::RefPtr<engine::URLRequestClient> client) {
+    engine::RefPtr<engine::URLRequestClient> client,
+    std::vector<std::string> awaited, int store_reads) {
   ENGINE_REQUIRE_UI_THREAD();
   engine::RefPtr<engine::CookieManager> manager =
       engine::CookieManager::GetGlobalManager();
   const std::string url = request->GetURL();
-  auto helper = engine::MakeRef<URLRequestCookieHelper>(std::move(request),
-                                                        std::move(client));
+  auto helper = engine::MakeRef<URLRequestCookieHelper>(
+      std::move(request), std::move(client), std::move(awaited),
+      store_reads - 1);
   // Whatever the visit yields, nothing included, is sent: the helper
   // starts the request when the store lets go of it.
   if (manager)

@@ -3,6 +3,8 @@ the cookies the pages hold for its URL (HttpOnly ones included) and the
 page gets the body of a 200 answer, or failure 1300."""
 
 import http.server
+import json
+import re
 import threading
 import unittest
 
@@ -113,6 +115,37 @@ def monitor_page(url):
     return runner(steps)
 
 
+# Sets a new value of one of seven script cookies and at once asks for
+# /echo, ROUNDS times; every third round also starts an image load, which
+# keeps the engine's network process busy. The title tells how many
+# requests lacked the new value, and the first few of them.
+FRESH_COOKIE_ROUNDS = 500
+FRESH_COOKIE_PAGE = """<!doctype html><title>running</title><script>
+var rounds = %d, url = %s, round = 0, stale = [];
+function next() {
+  if (round === rounds) {
+    document.title = "done " + JSON.stringify([stale.length, stale.slice(0, 3)]);
+    return;
+  }
+  var cookie = "fresh" + (round %% 7) + "=" + round;
+  document.cookie = cookie + "; path=/";
+  if (round %% 3 === 0) new Image().src = "/missing?" + round;
+  cefQuery({request: "kiosk.testMonitor:" + JSON.stringify(url),
+            onSuccess: function (r) {
+              if (r.split("; ").indexOf(cookie) < 0) stale.push([round, r]);
+              round++;
+              next();
+            },
+            onFailure: function (c, m) { document.title = "failed " + c; }});
+}
+next();
+</script>"""
+
+
+def fresh_cookie_page(url):
+    return FRESH_COOKIE_PAGE % (FRESH_COOKIE_ROUNDS, json.dumps(url + "echo"))
+
+
 class TestMonitorRequestTest(KioskTestCase):
 
     def setUp(self):
@@ -151,6 +184,24 @@ class TestMonitorRequestTest(KioskTestCase):
         echo_headers = [cookies for path, cookies in requests if path == "/echo"]
         self.assertEqual(3, len(echo_headers), requests)
         self.assertEqual(2, sum(1 for h in echo_headers if h and len(h) == 1))
+
+
+class FreshCookieTest(KioskTestCase):
+    """A cookie that page script sets just before it asks is sent: the
+    page's write reaches the engine's cookie store on a way of its own,
+    which lost it in about 1 to 4 of 100 rounds here before the kiosk waited
+    for the store to hold what the page saw."""
+
+    def test_a_cookie_set_just_before_the_request_is_sent(self):
+        server = MonitorServer(fresh_cookie_page)
+        self.addCleanup(server.close)
+        kiosk = self.start(pages={"bootstrap.html":
+            '<script>location.replace("%sask");</script>' % server.url})
+        title = kiosk.wait_for_title_prefix(("done ", "failed "), timeout=300)
+        self.assertTrue(title.startswith("done "), title)
+        self.assertEqual([0, []], answers_of(title))
+        self.assertEqual(0, kiosk.count_log(
+            re.escape("The cookie store lacks a cookie the page saw")))
 
 
 if __name__ == "__main__":

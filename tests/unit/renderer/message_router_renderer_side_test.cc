@@ -66,6 +66,44 @@ TEST_F(RendererRouterTest, QuerySendsTheRequestAndReturnsItsId) {
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"\"a\""}}), success.calls);
 }
 
+// Only the configured requests carry what the document's script reads of
+// its cookies.
+TEST_F(RendererRouterTest, ConfiguredRequestsCarryTheDocumentsCookies) {
+  MessageRouterConfig config;
+  config.document_cookie_requests = {"kiosk.testMonitor"};
+  RefPtr<MessageRouterRendererSide> router =
+      MessageRouterRendererSide::Create(config);
+  context_->Enter();
+  router->OnContextCreated(browser_, browser_->main_frame(), context_);
+  context_->Exit();
+  struct Case {
+    const char* request;
+    bool carries;
+  };
+  const Case cases[] = {
+      {"kiosk.testMonitor:\"http://a.test/\"", true},
+      {"kiosk.testMonitor", true},
+      {"kiosk.testMonitorX:1", false},
+      {"kiosk.testmonitor:1", false},
+      {"storage.key:0", false},
+  };
+  auto document = fake::FakeScriptValue::NewObject();
+  document->SetValue("cookie", ScriptValue::CreateString("a=1; b=2"));
+  context_->GetGlobal()->SetValue("document", document);
+  for (const Case& c : cases) {
+    Query(c.request, false, nullptr, nullptr);
+    auto list = Sent().back()->GetArgumentList();
+    EXPECT_EQ(c.carries ? 5u : 4u, list->GetSize()) << c.request;
+    if (c.carries) {
+      EXPECT_EQ("a=1; b=2", list->GetString(4)) << c.request;
+    }
+  }
+  // A document whose cookies cannot be read carries none.
+  context_->GetGlobal()->SetValue("document", ScriptValue::CreateUndefined());
+  Query("kiosk.testMonitor", false, nullptr, nullptr);
+  EXPECT_EQ("", Sent().back()->GetArgumentList()->GetString(4));
+}
+
 TEST_F(RendererRouterTest, PersistentQueryTakesAnswersUntilAFailure) {
   Recorder success, failure;
   Query("watch", true, &success, &failure);
@@ -84,10 +122,12 @@ TEST_F(RendererRouterTest, CancelEndsTheQueryAndTellsTheBrowser) {
   Recorder success;
   int id = Query("watch", true, &success, nullptr)->GetIntValue();
   auto query = Sent()[0]->GetArgumentList();
-  EXPECT_TRUE(CallGlobal(context_, "cefQueryCancel",
-                         {ScriptValue::CreateInt(id)})->GetBoolValue());
-  EXPECT_FALSE(CallGlobal(context_, "cefQueryCancel",
-                          {ScriptValue::CreateInt(id)})->GetBoolValue());
+  EXPECT_TRUE(
+      CallGlobal(context_, "cefQueryCancel", {ScriptValue::CreateInt(id)})
+          ->GetBoolValue());
+  EXPECT_FALSE(
+      CallGlobal(context_, "cefQueryCancel", {ScriptValue::CreateInt(id)})
+          ->GetBoolValue());
   ASSERT_EQ(2u, Sent().size());
   EXPECT_EQ("cefQueryCancelMsg", Sent()[1]->GetName());
   EXPECT_EQ(id, Sent()[1]->GetArgumentList()->GetInt(1));

@@ -1,5 +1,4 @@
 #include "helper/app_renderer_kiosk.h"
-
 #include "renderer_test_support.h"
 
 namespace kiosk {
@@ -98,10 +97,32 @@ TEST_F(RendererAppTest, RegistrationsOfGoneDocumentsAreSkipped) {
   EXPECT_EQ(1u, live.calls.size());
 }
 
+// A page that registers on every load leaves nothing behind of the
+// documents it left.
+TEST_F(RendererAppTest, RegistrationsGoWithTheirDocument) {
+  Recorder gone, live;
+  std::vector<RefPtr<engine::fake::FakeScriptValue>> functions;
+  RefPtr<engine::fake::FakeScriptContext> document = context_;
+  for (int i = 0; i < 300; ++i) {
+    functions.push_back(gone.function());
+    Register(document, {functions.back()}, nullptr);
+    app_->OnContextReleased(browser_, browser_->main_frame(), document);
+    document->Invalidate();
+    document = NewContext();
+    Create(document);
+  }
+  Register(document, {live.function()}, nullptr);
+  for (const auto& function : functions) EXPECT_TRUE(function->HasOneRef());
+
+  EXPECT_TRUE(Deliver({"u", "e"}, 3, true));
+  EXPECT_TRUE(gone.calls.empty());
+  EXPECT_EQ(1u, live.calls.size());
+}
+
 TEST_F(RendererAppTest, OtherMessagesGoToTheRouter) {
   auto reply = ProcessMessage::Create("cefQueryMsg");
-  EXPECT_TRUE(app_->OnProcessMessageReceived(
-      browser_, browser_->main_frame(), engine::PID_BROWSER, reply));
+  EXPECT_TRUE(app_->OnProcessMessageReceived(browser_, browser_->main_frame(),
+                                             engine::PID_BROWSER, reply));
   EXPECT_FALSE(app_->OnProcessMessageReceived(
       browser_, browser_->main_frame(), engine::PID_BROWSER,
       ProcessMessage::Create("somethingElse")));

@@ -293,7 +293,8 @@ TEST_F(MessageRouterBrowserSideTest, MalformedMessagesAreDroppedUnanswered) {
   const std::pair<const char*, std::vector<Argument>> queries[] = {
       {"no arguments", {}},
       {"persistent flag missing", {1, 1, q}},
-      {"extra argument", {1, 1, q, false, q}},
+      {"extra argument", {1, 1, q, false, q, q}},
+      {"document cookies as number", {1, 1, q, false, 7}},
       {"context id as text", {std::string("1"), 1, q, false}},
       {"request id as double", {1, 1.0, q, false}},
       {"request as number", {1, 1, 7, false}},
@@ -325,6 +326,16 @@ TEST_F(MessageRouterBrowserSideTest, MalformedMessagesAreDroppedUnanswered) {
   EXPECT_THAT(handler_.claimed, ElementsAre(1));
   EXPECT_THAT(handler_.canceled, IsEmpty());
   EXPECT_THAT(Replies(main_frame_), IsEmpty());
+}
+
+TEST_F(MessageRouterBrowserSideTest, DocumentCookiesReachTheHandler) {
+  EXPECT_TRUE(Deliver(main_frame_,
+                      MakeMessage("cefQueryMsg", {1, 1, std::string("q"), false,
+                                                  std::string("a=1; b=2")})));
+  SendQuery(main_frame_, 1, 2, "q without");
+  ASSERT_THAT(handler_.claimed, ElementsAre(1, 2));
+  EXPECT_EQ("a=1; b=2", handler_.callbacks[1]->DocumentCookies());
+  EXPECT_EQ("", handler_.callbacks[2]->DocumentCookies());
 }
 
 // A page waiting on a request over the limit must hear of it.

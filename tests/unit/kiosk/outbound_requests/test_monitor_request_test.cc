@@ -7,9 +7,11 @@
 #include "engine/fake/fake_engine.h"
 #include "engine/thread.h"
 #include "kiosk/message_handlers/kiosk_message_handler.h"
+#include "kiosk/outbound_requests/awaited_page_cookies.h"
 #include "kiosk/outbound_requests/test_monitor_request_handler.h"
 #include "kiosk/outbound_requests/url_request_client.h"
 #include "kiosk/outbound_requests/url_request_cookie_helper.h"
+#include "kiosk/outbound_requests/url_request_with_cookies.h"
 #include "support/handler_reply.h"
 #include "support/recording_callback.h"
 #include "support/ui_loop.h"
@@ -45,6 +47,17 @@ FakeNetwork::Answer MakeAnswer(int status, std::vector<std::string> pieces,
   return answer;
 }
 
+// A query whose page said what its script saw of its cookies.
+class PageCallback : public RecordingCallback {
+ public:
+  explicit PageCallback(std::string document_cookies)
+      : document_cookies_(std::move(document_cookies)) {}
+  std::string DocumentCookies() const override { return document_cookies_; }
+
+ private:
+  const std::string document_cookies_;
+};
+
 class TestMonitorRequestTest : public testing::Test {
  protected:
   void SetUp() override { engine::StartThreads(); }
@@ -53,10 +66,12 @@ class TestMonitorRequestTest : public testing::Test {
     engine::StopThreads();
   }
 
-  // Asks for `url` as "kiosk.testMonitor" does and waits for the answer.
-  Reply Fetch(const std::string& url) {
-    auto callback = engine::MakeRef<RecordingCallback>();
-    kiosk::TestMonitorRequestHandler::Send(url, callback);
+  // Asks for `url` as "kiosk.testMonitor" does from a page at `page_url`
+  // whose script saw `document_cookies`, and waits for the answer.
+  Reply Fetch(const std::string& url, const std::string& page_url = "",
+              const std::string& document_cookies = "") {
+    auto callback = engine::MakeRef<PageCallback>(document_cookies);
+    kiosk::TestMonitorRequestHandler::Send(url, page_url, callback);
     test_support::RunUntil([&] { return !callback->replies().empty(); });
     // Exactly one answer, also after whatever is still queued.
     test_support::RunReadyUiTasks();
@@ -117,6 +132,70 @@ TEST_F(TestMonitorRequestTest, InsertCookiesBuildsOneHeader) {
     kiosk::URLRequestCookieHelper::InsertCookies(request, c.cookies);
     EXPECT_EQ(c.after, request.GetHeaderMap());
   }
+}
+
+TEST_F(TestMonitorRequestTest, AwaitsThePagesCookiesOfItsOwnOriginOnly) {
+  struct Case {
+    const char* url;
+    const char* page_url;
+    const char* document_cookies;
+    std::vector<std::string> awaited;
+  };
+  const Case cases[] = {
+      {kUrl, "http://monitor.test/page", "a=1; b=x=2", {"a=1", "b=x=2"}},
+      {kUrl, "http://monitor.test/", "", {}},
+      // A nameless cookie reads as its value alone; the store gives "=v".
+      {kUrl, "http://monitor.test/page", "v; a=", {"=v", "a="}},
+      // Another host, port or scheme: the page's cookies are not the URL's.
+      {kUrl, "http://other.test/", "a=1", {}},
+      {kUrl, "http://monitor.test:8080/", "a=1", {}},
+      {kUrl, "https://monitor.test/", "a=1", {}},
+      {kUrl, "", "a=1", {}},
+      {kUrl, "about:blank", "a=1", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.awaited,
+              kiosk::AwaitedPageCookies(c.url, c.page_url, c.document_cookies))
+        << c.page_url << " " << c.document_cookies;
+  }
+}
+
+// The page's own write reaches the store on its own way, after the query.
+TEST_F(TestMonitorRequestTest, WaitsForACookieThePageHasJustSet) {
+  auto cookies = engine_.cookie_manager();
+  cookies->AddCookie(kOrigin, MakeCookie("a", "1"));
+  engine_.network().SetAnswer(kUrl, MakeAnswer(200, {"x"}));
+  auto callback = engine::MakeRef<PageCallback>("a=1; fresh=2");
+  kiosk::TestMonitorRequestHandler::Send(kUrl, "http://monitor.test/page",
+                                         callback);
+  test_support::RunUntil([&] { return cookies->visited_urls().size() == 2; });
+  EXPECT_TRUE(Sent().empty());
+  cookies->AddCookie(kOrigin, MakeCookie("fresh", "2"));
+  test_support::RunUntil([&] { return !callback->replies().empty(); });
+
+  EXPECT_EQ(std::vector<Reply>{Success("x")}, callback->replies());
+  ASSERT_EQ(1u, Sent().size());
+  EXPECT_EQ((engine::Request::HeaderMap{{"Cookie", "a=1; fresh=2"}}),
+            Sent()[0].headers);
+}
+
+TEST_F(TestMonitorRequestTest, GoesWithTheStoresCookiesWhenOneNeverComes) {
+  auto cookies = engine_.cookie_manager();
+  cookies->AddCookie(kOrigin, MakeCookie("a", "1"));
+  engine_.network().SetAnswer(kUrl, MakeAnswer(200, {"x"}));
+  // A cookie of another path of the page's origin never reaches this URL.
+  EXPECT_EQ(Success("x"),
+            Fetch(kUrl, "http://monitor.test/page", "a=1; elsewhere=3"));
+  EXPECT_EQ(static_cast<size_t>(kiosk::kCookieStoreReads),
+            cookies->visited_urls().size());
+  ASSERT_EQ(1u, Sent().size());
+  EXPECT_EQ((engine::Request::HeaderMap{{"Cookie", "a=1"}}), Sent()[0].headers);
+
+  // Held at once, or another origin's page: one read.
+  EXPECT_EQ(Success("x"), Fetch(kUrl, "http://monitor.test/page", "a=1"));
+  EXPECT_EQ(Success("x"), Fetch(kUrl, "http://other.test/", "b=2"));
+  EXPECT_EQ(static_cast<size_t>(kiosk::kCookieStoreReads) + 2,
+            cookies->visited_urls().size());
 }
 
 TEST_F(TestMonitorRequestTest, OnlyStatus200Succeeds) {
@@ -183,7 +262,7 @@ TEST_F(TestMonitorRequestTest, OnlyHttpAndHttpsAreRequested) {
        {"file:///etc/passwd", "ftp://monitor.test/", "data:text/plain,x",
         "javascript:1", "about:blank", "monitor.test/status", "", "http:x"}) {
     auto callback = engine::MakeRef<RecordingCallback>();
-    kiosk::TestMonitorRequestHandler::Send(url, callback);
+    kiosk::TestMonitorRequestHandler::Send(url, kOrigin, callback);
     // At once: before the loop turns.
     EXPECT_EQ(std::vector<Reply>{RequestFailed()}, callback->replies()) << url;
   }

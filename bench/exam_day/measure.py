@@ -1,0 +1,380 @@
+"""A two-hour exam in a few minutes. A loopback test site of ITEMS item
+pages, each with text and IMAGES images, moves from item to item by itself,
+first in the kiosk, then in a bare WebKitGTK window. In the kiosk each item
+reads back the answers the item before stored, stores its own, asks a few
+other queries and relays one event to a loopback monitoring endpoint.
+
+Goals: the kiosk's memory (PSS of all its processes) grows from item 20 to
+the last by at most the bare window's growth + 5 MB; the median load time
+of the last 20 items is at most 1.05 times that of items 11-30, and the
+kiosk's at most 1.05 times the bare window's on the same items; every
+answer is stored and read back, every event relayed and received, every
+query answered, each exactly once. BENCH_ITEMS sets another number of items
+(at least 40), for a quicker look."""
+
+import http.server
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import urllib.parse
+
+from lumora_e2e import (Bundle, Kiosk, end_processes_of, pids_of,
+                        stop_process)
+from process_memory import role, settled_reading
+from tiny_png import png_pixel
+
+ITEMS = int(os.environ.get("BENCH_ITEMS", "300"))
+IMAGES = 20
+ANSWERS = 3
+EARLY = (11, 30)  # items whose load times are compared with the last 20
+MEMORY_AT = 20  # the item after which memory is first read
+GROWTH_ALLOWANCE_MB = 5
+LOAD_RATIO = 1.05
+TIMEOUT = 600
+# Queries besides the answers and the relayed event.
+OTHER_QUERIES = ("kiosk.version", "kiosk.isKioskEnabled", "zoom.zoomLevel",
+                 "storage.length")
+
+PIXEL = png_pixel()
+TEXT = ("<p>Read the passage and choose the answer that fits best. " * 12 +
+        "</p>") * 4
+
+# The load event reports the page clock's time with a synchronous request.
+# In the kiosk the item then reads back the previous item's answers, stores
+# its own, asks the other queries and relays one event, each in turn, and
+# reports what came back. At MEMORY_AT and the last item it waits for the
+# benchmark to have read the memory.
+PAGE = """<!doctype html><html><head><title>item %(item)d</title></head>
+<body><h1>Item %(item)d</h1>%(text)s%(images)s
+<script>
+var item = %(item)d, last = %(last)d, browser = %(browser)s;
+var monitor = %(monitor)s, others = %(others)s, answers = %(answers)d;
+var tally = {stored: 0, readBack: 0, relayed: 0, answered: 0, failures: []};
+function get(path) {
+  var request = new XMLHttpRequest();
+  request.open("GET", path, false);
+  request.send();
+  return request.responseText;
+}
+function ask(request, expected, counter, then) {
+  cefQuery({request: request,
+            onSuccess: function (reply) {
+              tally.answered++;
+              if (expected === null || reply === expected) {
+                if (counter) tally[counter]++;
+              } else {
+                tally.failures.push(request + " -> " + reply);
+              }
+              then();
+            },
+            onFailure: function (code, message) {
+              tally.answered++;
+              tally.failures.push(request + " -> " + code + " " + message);
+              then();
+            }});
+}
+function key(of, k) { return "item-" + of + "-" + k; }
+function value(of, k) { return "answer " + k + " of item " + of; }
+function steps() {
+  var list = [];
+  for (var k = 0; item > 1 && k < answers; k++) {
+    list.push(["storage.getItem:" + JSON.stringify(key(item - 1, k)),
+               JSON.stringify(value(item - 1, k)), "readBack"]);
+  }
+  for (var k = 0; k < answers; k++) {
+    list.push(["storage.setItem:" + JSON.stringify(
+                   {key: key(item, k), value: value(item, k)}),
+               "true", "stored"]);
+  }
+  others.forEach(function (name) { list.push([name, null, null]); });
+  list.push(["kiosk.logTestMonitorEvent:" + JSON.stringify(
+                 {testMonitorUrl: monitor, event: JSON.stringify({item: item})}),
+             "true", "relayed"]);
+  return list;
+}
+function moveOn() {
+  if (get("/go?browser=" + browser + "&item=" + item) !== "go") {
+    setTimeout(moveOn, 100);
+    return;
+  }
+  if (item < last) location.href = "/item/" + (item + 1) + "?browser=" + browser;
+}
+function run(list) {
+  if (!list.length) {
+    get("/tally?item=" + item + "&tally=" +
+        encodeURIComponent(JSON.stringify(tally)));
+    moveOn();
+    return;
+  }
+  var step = list.shift();
+  ask(step[0], step[1], step[2], function () { run(list); });
+}
+addEventListener("load", function () {
+  get("/loaded?browser=" + browser + "&item=" + item + "&ms=" +
+      performance.now());
+  setTimeout(function () {
+    if (typeof cefQuery === "function") run(steps()); else moveOn();
+  }, 0);
+});
+</script></body></html>"""
+
+
+class ExamSite:
+    """The test site and the monitoring endpoint, on loopback. Records load
+    times per browser, the kiosk's tallies and the events received, and
+    holds an item at the pause points until `release`d."""
+
+    def __init__(self):
+        self.load_ms = {}  # browser -> {item: ms}
+        self.tallies = {}  # item -> [tally, ...]
+        self.events = {}  # item -> times received
+        self.pauses = {(b, i) for b in ("kiosk", "bare")
+                       for i in (MEMORY_AT, ITEMS)}
+        self.arrived, self.released = set(), set()
+        self._changed = threading.Condition()
+        site = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def do_GET(self):
+                url = urllib.parse.urlsplit(self.path)
+                query = dict(urllib.parse.parse_qsl(url.query))
+                parts = url.path.split("/")
+                if parts[1] == "item":
+                    self._send("text/html", site.page(int(parts[2]),
+                                                      query["browser"]))
+                elif parts[1] == "img":
+                    self._send("image/png", PIXEL)
+                else:
+                    self._send("text/plain", site.record(parts[1], query))
+
+            def do_OPTIONS(self):
+                self._send("text/plain", b"")
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                event = json.loads(self.rfile.read(length))
+                with site._changed:
+                    site.events[event["item"]] = (
+                        site.events.get(event["item"], 0) + 1)
+                self._send("text/plain", b"ok")
+
+            def _send(self, mime, body):
+                self.send_response(200)
+                self.send_header("Content-Type", mime)
+                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Cache-Control", "no-store")
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.send_header("Access-Control-Allow-Headers", "Content-Type")
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        class Server(http.server.ThreadingHTTPServer):
+            daemon_threads = True
+
+            def handle_error(self, request, client_address):
+                pass  # a program ended with connections open
+
+        self._server = Server(("127.0.0.1", 0), Handler)
+        self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
+        threading.Thread(target=self._server.serve_forever,
+                         daemon=True).start()
+
+    def page(self, item, browser):
+        # New image URLs on every item and in every browser: nothing comes
+        # from a cache.
+        images = "\n".join(
+            f'<img src="/img/{browser}/{item}/{i}.png" width="16" height="16">'
+            for i in range(IMAGES))
+        return (PAGE % {
+            "item": item, "last": ITEMS, "browser": json.dumps(browser),
+            "monitor": json.dumps(self.origin + "/event"),
+            "others": json.dumps(OTHER_QUERIES), "answers": ANSWERS,
+            "text": TEXT, "images": images}).encode()
+
+    def record(self, what, query):
+        with self._changed:
+            if what == "loaded":
+                self.load_ms.setdefault(query["browser"], {})[
+                    int(query["item"])] = float(query["ms"])
+            elif what == "tally":
+                self.tallies.setdefault(int(query["item"]), []).append(
+                    json.loads(query["tally"]))
+            elif what == "go":
+                at = (query["browser"], int(query["item"]))
+                if at in self.pauses and at not in self.released:
+                    self.arrived.add(at)
+                    self._changed.notify_all()
+                    return b"wait"
+            self._changed.notify_all()
+        return b"go"
+
+    def wait_for(self, browser, item):
+        with self._changed:
+            if not self._changed.wait_for(
+                    lambda: (browser, item) in self.arrived, TIMEOUT):
+                raise SystemExit(f"{browser} never reached item {item}")
+
+    def release(self, browser, item):
+        with self._changed:
+            self.released.add((browser, item))
+
+    def url(self, item, browser):
+        return f"{self.origin}/item/{item}?browser={browser}"
+
+    def close(self):
+        self._server.shutdown()
+        self._server.server_close()
+
+
+def pss_mb(roots_of):
+    """PSS in MB by process role, and in all under "all"."""
+    by_role = {"all": 0.0}
+    for name, pid, kb in settled_reading(roots_of):
+        key = role(name, pid)
+        by_role[key] = by_role.get(key, 0.0) + kb / 1024
+        by_role["all"] += kb / 1024
+    return by_role
+
+
+def walk(site, browser, roots_of):
+    """PSS by role after MEMORY_AT and after the last item."""
+    memory = []
+    for item in (MEMORY_AT, ITEMS):
+        site.wait_for(browser, item)
+        memory.append(pss_mb(roots_of))
+        site.release(browser, item)
+    return memory
+
+
+def run_kiosk(site, root):
+    bundle = Bundle(root, {"bootstrap.html": (
+        f'<!doctype html><script>location.replace('
+        f'{json.dumps(site.url(1, "kiosk"))});</script>')})
+    kiosk = Kiosk(root, bundle)
+    try:
+        # The screenshot remover runs detached from the kiosk, yet is its own.
+        return walk(site, "kiosk", lambda: [
+            kiosk.process.pid, *pids_of(bundle.screenshot_remover)])
+    finally:
+        kiosk.terminate()
+        end_processes_of(bundle.screenshot_remover)
+
+
+def run_bare(site, bare):
+    process = subprocess.Popen([bare, "--stay", site.url(1, "bare")],
+                               stdout=subprocess.DEVNULL)
+    try:
+        return walk(site, "bare", lambda: [process.pid])
+    finally:
+        stop_process(process, TIMEOUT)
+
+
+def median_load(site, browser, first, last):
+    times = site.load_ms.get(browser, {})
+    return statistics.median(times[i] for i in range(first, last + 1))
+
+
+def verdict(met):
+    return "met" if met else "NOT MET"
+
+
+def report_loads(site):
+    late = (ITEMS - 19, ITEMS)
+    print("median item load time, navigation start to load event (ms):")
+    print(f"  {'':24} {'items %d-%d' % EARLY:>13} {'items %d-%d' % late:>13}"
+          f"   later / earlier")
+    medians = {}
+    for browser in ("kiosk", "bare"):
+        early = median_load(site, browser, *EARLY)
+        later = median_load(site, browser, *late)
+        medians[browser] = (early, later)
+        title = "lumora" if browser == "kiosk" else "bare WebKitGTK window"
+        print(f"  {title:24} {early:13.1f} {later:13.1f}   {later / early:.2f}")
+    early, later = medians["kiosk"]
+    print(f"  lumora later <= {LOAD_RATIO} x earlier: "
+          f"{verdict(later <= LOAD_RATIO * early)}")
+    for span, index in (("items %d-%d" % EARLY, 0), ("items %d-%d" % late, 1)):
+        ratio = medians["kiosk"][index] / medians["bare"][index]
+        print(f"  lumora / bare window, {span}: {ratio:.2f} (goal <= "
+              f"{LOAD_RATIO}) {verdict(ratio <= LOAD_RATIO)}")
+
+
+def report_memory(kiosk, bare):
+    grown = kiosk[1]["all"] - kiosk[0]["all"]
+    bare_grown = bare[1]["all"] - bare[0]["all"]
+    print(f"memory of all processes (PSS, MB) after item {MEMORY_AT} and "
+          f"after item {ITEMS}:")
+    for title, (early, late) in (("lumora", kiosk),
+                                 ("bare WebKitGTK window", bare)):
+        for key in sorted(set(early) | set(late), key=lambda k: k != "all"):
+            before, after = early.get(key, 0.0), late.get(key, 0.0)
+            label = title if key == "all" else "    " + key
+            print(f"  {label:26} {before:8.1f} {after:8.1f}   "
+                  f"growth {after - before:+.1f}")
+    print(f"  lumora's growth <= bare window's + {GROWTH_ALLOWANCE_MB} MB: "
+          f"{verdict(grown <= bare_grown + GROWTH_ALLOWANCE_MB)}")
+
+
+def report_counts(site):
+    reads = ANSWERS * (ITEMS - 1)
+    stored = read = relayed = answered = 0
+    failures = []
+    twice = [item for item, tallies in site.tallies.items() if len(tallies) > 1]
+    for item, tallies in site.tallies.items():
+        for tally in tallies:
+            stored += tally["stored"]
+            read += tally["readBack"]
+            relayed += tally["relayed"]
+            answered += tally["answered"]
+            failures += [f"item {item}: {f}" for f in tally["failures"]]
+    queries = ITEMS * (ANSWERS + len(OTHER_QUERIES) + 1) + reads
+    received = sum(1 for count in site.events.values() if count == 1)
+    received_twice = sum(1 for count in site.events.values() if count > 1)
+    print("kiosk queries, each expected exactly once:")
+    rows = (("answers stored", stored, ANSWERS * ITEMS),
+            ("answers read back", read, reads),
+            ("events relayed", relayed, ITEMS),
+            ("events received by the endpoint", received, ITEMS),
+            ("queries answered", answered, queries))
+    for title, count, expected in rows:
+        print(f"  {title:34} {count:6} of {expected:6}")
+    every = (all(count == expected for _, count, expected in rows) and
+             not failures and not twice and not received_twice)
+    if twice or received_twice:
+        print(f"  items reporting twice: {len(twice)}, events received more "
+              f"than once: {received_twice}")
+    for failure in failures[:10]:
+        print(f"  {failure}")
+    print(f"  every one, exactly once: {verdict(every)}")
+
+
+def main():
+    build_dir = sys.argv[1]
+    bare = os.path.join(build_dir, "bench", "startup", "bare_webkit_window")
+    root = tempfile.mkdtemp(prefix="lumora-bench-")
+    site = ExamSite()
+    try:
+        kiosk = run_kiosk(site, root)
+        plain = run_bare(site, bare)
+    finally:
+        site.close()
+        shutil.rmtree(root, ignore_errors=True)
+    print(f"{ITEMS} item pages with {IMAGES} images each from a loopback "
+          f"site, one run each:")
+    report_memory(kiosk, plain)
+    report_loads(site)
+    report_counts(site)
+
+
+if __name__ == "__main__":
+    main()
