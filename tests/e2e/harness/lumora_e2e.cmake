@@ -4,6 +4,11 @@ set(LUMORA_E2E_NOT_UNDER_ASAN
   # Loads a test build of the web extension, instrumented in that build,
   # into WebKit's web process, which cannot take it.
   e2e_faults_forged_messages
+  # A screen reader's legacy key listener answers the accessibility bridge
+  # within a time limit, which the instrumented kiosk misses now and then
+  # (the key then reaches the page too); and the bridge's allocations, made
+  # through GLib without frame pointers, cannot be told from the kiosk's.
+  e2e_lockdown_assistive_technology
 )
 
 # lumora_e2e_test(NAME FILE [XORG_DUMMY | GNOME_SHELL] [WRAPPER COMMAND...]):
