@@ -198,28 +198,32 @@ class Desktop:
             self.close()
             raise
 
-    def _start_openbox(self):
+    def _start_openbox(self, attempts=3):
         config = os.path.join(self.folder, "openbox-rc.xml")
         with open(config, "w", encoding="utf-8") as f:
             f.write(self._openbox_config)
         log = os.path.join(self.folder, "openbox.log")
-        with open(log, "w", encoding="utf-8") as output:
-            self.openbox = subprocess.Popen(
-                ["openbox", "--config-file", config],
-                stdout=output, stderr=subprocess.STDOUT)
-        self._processes.append(self.openbox)
         # A window manager that manages names a window of its own on the
         # root window; the name stays after it ends, the window does not.
         def managing():
             check = _window_ids(_property(None, "_NET_SUPPORTING_WM_CHECK"))
             return check and window_name(check[0]) == "Openbox"
-        wait_until(lambda: managing() or self.openbox.poll() is not None)
-        if not managing():
-            with open(log, encoding="utf-8", errors="replace") as output:
-                said = output.read()
-            raise AssertionError(
-                f"openbox does not manage the display {os.environ.get('DISPLAY')}"
-                f" (exit status {self.openbox.poll()}): {said!r}")
+        # On a loaded machine openbox now and then fails to open a display
+        # that has just started, and exits at once; it is started again.
+        for _ in range(attempts):
+            with open(log, "w", encoding="utf-8") as output:
+                self.openbox = subprocess.Popen(
+                    ["openbox", "--config-file", config],
+                    stdout=output, stderr=subprocess.STDOUT)
+            self._processes.append(self.openbox)
+            wait_until(lambda: managing() or self.openbox.poll() is not None)
+            if managing():
+                return
+        with open(log, encoding="utf-8", errors="replace") as output:
+            said = output.read()
+        raise AssertionError(
+            f"openbox does not manage the display {os.environ.get('DISPLAY')}"
+            f" (exit status {self.openbox.poll()}): {said!r}")
 
     def open_window(self, title):
         """Opens an xlogo titled `title`; returns its managed window."""
