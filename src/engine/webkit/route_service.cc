@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <future>
+#include <utility>
+#include <utility>
 
 #include "engine/logging.h"
 #include "engine/served_origins.h"
@@ -114,6 +116,13 @@ std::unique_ptr<RouteService> RouteService::Start() {
 }
 
 RouteService::~RouteService() {
+  Stop();
+  g_unlink(socket_path_.c_str());
+  g_rmdir(socket_dir_.c_str());
+}
+
+void RouteService::Stop() {
+  if (std::exchange(stopped_, true)) return;
   std::promise<void> stopped;
   if (PostTask(TID_IO, [this, &stopped] {
         IOT_Stop();
@@ -121,8 +130,6 @@ RouteService::~RouteService() {
       })) {
     stopped.get_future().wait();
   }
-  g_unlink(socket_path_.c_str());
-  g_rmdir(socket_dir_.c_str());
 }
 
 bool RouteService::IOT_Listen() {

@@ -32,7 +32,12 @@ class RouteService {
  public:
   // Nothing when the socket cannot be set up.
   static std::unique_ptr<RouteService> Start();
+  // Stops serving if Stop has not, then removes the socket and its folder.
   ~RouteService();
+  // Stops serving, on the IO thread while it runs. The folder stays until
+  // the service goes: it is shared into each web process's sandbox, and a
+  // web process started while the engine shuts down must find it.
+  void Stop();
   RouteService(const RouteService&) = delete;
   RouteService& operator=(const RouteService&) = delete;
 
@@ -77,6 +82,7 @@ class RouteService {
                                  GObject*, gpointer self);
 
   std::string socket_dir_;
+  bool stopped_ = false;
   std::string socket_path_;
   GSocketService* service_ = nullptr;  // IO thread
   std::set<Connection*> connections_;  // IO thread; owned by their reads

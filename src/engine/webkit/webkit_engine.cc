@@ -133,11 +133,14 @@ class WebKitBackend : public Backend {
     EngineState* state = g_state;
     if (!state) return;
     // Both need the IO thread.
-    state->route_service.reset();
+    state->route_service->Stop();
     state->outbound_session->Close();
     StopThreads();
     g_state = nullptr;
     g_object_unref(state->context);
+    // After the context: a web process it starts meanwhile needs the
+    // routing folder in its sandbox.
+    state->route_service.reset();
     g_main_loop_unref(state->loop);
     delete state;
   }
