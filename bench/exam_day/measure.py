@@ -26,6 +26,7 @@ import urllib.parse
 from lumora_e2e import (Bundle, Kiosk, end_processes_of, pids_of,
                         stop_process)
 from process_memory import role, settled_reading
+from loopback_server import serve
 from tiny_png import png_pixel
 
 ITEMS = int(os.environ.get("BENCH_ITEMS", "300"))
@@ -178,16 +179,7 @@ class ExamSite:
             def log_message(self, *args):
                 pass
 
-        class Server(http.server.ThreadingHTTPServer):
-            daemon_threads = True
-
-            def handle_error(self, request, client_address):
-                pass  # a program ended with connections open
-
-        self._server = Server(("127.0.0.1", 0), Handler)
-        self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
-        threading.Thread(target=self._server.serve_forever,
-                         daemon=True).start()
+        self._server, self.origin = serve(Handler)
 
     def page(self, item, browser):
         # New image URLs on every item and in every browser: nothing comes

@@ -18,6 +18,7 @@ from lumora_e2e import Bundle, Kiosk, stop_process
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
                                 ".."))
+from loopback_server import serve  # noqa: E402
 from tiny_png import png_pixel  # noqa: E402
 
 RUNS = 7
@@ -85,16 +86,7 @@ class ImageServer:
             def log_message(self, *args):
                 pass
 
-        class Server(http.server.ThreadingHTTPServer):
-            daemon_threads = True
-
-            def handle_error(self, request, client_address):
-                pass  # a program ended with connections open
-
-        self._server = Server(("127.0.0.1", 0), Handler)
-        self.origin = f"http://127.0.0.1:{self._server.server_address[1]}"
-        threading.Thread(target=self._server.serve_forever,
-                         daemon=True).start()
+        self._server, self.origin = serve(Handler)
 
     def page_url(self, run):
         return f"{self.origin}/page?run={run}"
