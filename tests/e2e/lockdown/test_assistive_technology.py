@@ -65,6 +65,12 @@ document.addEventListener("keydown", function (event) {
 
 HIDDEN_PAGE_LOADED = r"Main frame load finished: http://testmonitor/$"
 
+# Full stacks in an AddressSanitizer build: GLib has no frame pointers, so
+# a leak of what it allocated for the accessibility bridge would otherwise
+# show no caller, neither the bridge's nor the kiosk's.
+KIOSK_ENV = {"ASAN_OPTIONS": ":".join(filter(None, [
+    os.environ.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))}
+
 
 def message(text):
     return r"\] " + re.escape(text) + "$"
@@ -237,7 +243,7 @@ class AssistiveTechnologyTest(KioskTestCase):
                   encoding="utf-8") as f:
             f.write(f"[AACWhitelist]\nApplicationIds={allowed}\n")
         pages = pages or {"bootstrap.html": PAGE}
-        kiosk = self.start(pages=pages, home=home)
+        kiosk = self.start(pages=pages, home=home, env=KIOSK_ENV)
         kiosk.wait_for_log(r"enter AAC mode: \d+$")
         kiosk.wait_for_title(re.search(r"<title>(.*)</title>",
                                        pages["bootstrap.html"]).group(1))
