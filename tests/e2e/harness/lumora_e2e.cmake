@@ -4,11 +4,6 @@ set(LUMORA_E2E_NOT_UNDER_ASAN
   # Loads a test build of the web extension, instrumented in that build,
   # into WebKit's web process, which cannot take it.
   e2e_faults_forged_messages
-  # With the instrumented kiosk, a screen reader's consuming key listener
-  # now and then fails to keep its key from the page (2 runs in 13), and a
-  # leak of memory allocated through GLib was reported once in 14 runs, its
-  # stack ending in GLib, which has no frame pointers; neither is traced yet.
-  e2e_lockdown_assistive_technology
 )
 
 # lumora_e2e_test(NAME FILE [XORG_DUMMY | GNOME_SHELL] [WRAPPER COMMAND...]):

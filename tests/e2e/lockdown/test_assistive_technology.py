@@ -13,7 +13,7 @@ import unittest
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
 from desktop import Desktop, active_window, run, stacking_order, windows_of  # noqa: E402
 from lumora_e2e import (APPLICATION_ID, DEFAULT_TIMEOUT, KioskTestCase,  # noqa: E402
@@ -64,6 +64,12 @@ document.addEventListener("keydown", function (event) {
 </script></body></html>"""
 
 HIDDEN_PAGE_LOADED = r"Main frame load finished: http://testmonitor/$"
+
+# Full stacks in an AddressSanitizer build: GLib has no frame pointers, so
+# a leak of what it allocated for the accessibility bridge would otherwise
+# show no caller, neither the bridge's nor the kiosk's.
+KIOSK_ENV = {"ASAN_OPTIONS": ":".join(filter(None, [
+    os.environ.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))}
 
 
 def message(text):
@@ -129,6 +135,42 @@ class FocusListener:
         self._listener.deregister("object:state-changed:focused")
 
 
+def call_every_application():
+    """Asks every application on the accessibility bus for its name and
+    waits for the answers. The registry announces a new listener to the
+    applications before it answers the registration, and messages reach
+    an application in order: one that has answered a later call has taken
+    the announcement in."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION)
+    address = session.call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+        GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    try:
+        (children,) = bus.call_sync(
+            "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+            "org.a11y.atspi.Accessible", "GetChildren", None,
+            GLib.VariantType("(a(so))"), Gio.DBusCallFlags.NONE,
+            DEFAULT_TIMEOUT * 1000).unpack()
+        for name, path in children:
+            try:
+                bus.call_sync(name, path, "org.freedesktop.DBus.Properties",
+                              "Get", GLib.Variant("(ss)", (
+                                  "org.a11y.atspi.Accessible", "Name")),
+                              None, Gio.DBusCallFlags.NO_AUTO_START,
+                              DEFAULT_TIMEOUT * 1000)
+            except GLib.Error as error:
+                # The registry may still list an application that has just
+                # ended, such as the previous test's kiosk.
+                if not error.matches(Gio.DBusError.quark(),
+                                     Gio.DBusError.NAME_HAS_NO_OWNER):
+                    raise
+    finally:
+        bus.close_sync()
+
+
 class KeystrokeListener:
     """A screen reader's command keys through AT-SPI's legacy keystroke
     listener, as Orca 43 binds them: synchronous, consuming `command`
@@ -143,6 +185,11 @@ class KeystrokeListener:
             1 << Atspi.EventType.KEY_PRESSED_EVENT,
             Atspi.KeyListenerSyncType.SYNCHRONOUS |
             Atspi.KeyListenerSyncType.CANCONSUME)
+        # An application's accessibility bridge starts watching keys only
+        # when the registry's announcement of a first listener reaches it:
+        # a key typed before goes straight to the page, as for a student
+        # who types before the screen reader has started.
+        call_every_application()
 
     def _on_key(self, event):
         self.seen.append(event.id)
@@ -196,7 +243,7 @@ class AssistiveTechnologyTest(KioskTestCase):
                   encoding="utf-8") as f:
             f.write(f"[AACWhitelist]\nApplicationIds={allowed}\n")
         pages = pages or {"bootstrap.html": PAGE}
-        kiosk = self.start(pages=pages, home=home)
+        kiosk = self.start(pages=pages, home=home, env=KIOSK_ENV)
         kiosk.wait_for_log(r"enter AAC mode: \d+$")
         kiosk.wait_for_title(re.search(r"<title>(.*)</title>",
                                        pages["bootstrap.html"]).group(1))
