@@ -12,7 +12,7 @@ import unittest
 
 from gnome_shell import (Keyboard, OtherWindow, PermissionStore, focused_window,
                          shell_state, wait_for_state, window_of)
-from lumora_e2e import APPLICATION_ID, KioskTestCase
+from lumora_e2e import APPLICATION_ID, KioskTestCase, wait_until
 
 DESKTOP_ID = APPLICATION_ID + ".desktop"
 
@@ -195,7 +195,10 @@ class GnomeEscapeRoutesTest(KioskTestCase):
         kiosk.wait_for_log(LOCK_NOT_HELD)
         self.keyboard.chord("Return")  # "Allow"
         held = kiosk.wait_for_log(LOCK_HELD)
-        self.assertEqual("GRANTED", self.store.answer(DESKTOP_ID))
+        # The shell grants the inhibitor first and stores the answer after.
+        self.assertTrue(wait_until(
+            lambda: self.store.answer(DESKTOP_ID) == "GRANTED"),
+            self.store.answer(DESKTOP_ID))
 
         self.results = [(route, desktop, "held") for route, desktop, _ in
                         self.results]
