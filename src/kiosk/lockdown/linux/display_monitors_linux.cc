@@ -1,5 +1,7 @@
 #include "kiosk/lockdown/linux/display_monitors_linux.h"
 
+#include <gdk/gdkx.h>
+
 #include <utility>
 
 #include "engine/thread.h"
@@ -70,6 +72,17 @@ GtkWidget* NewCover(GtkWindow* owner) {
                             G_CONNECT_SWAPPED);
   }
   return cover;
+}
+
+// Openbox stacks a cover it has just mapped on top of its layer, over the
+// windows it keeps above the kiosk's as its transients, such as an allowed
+// application's window on that monitor. Raising the kiosk's window lifts
+// them back over the cover; the kiosk's own monitor has no cover, so the
+// raise hides nothing.
+void RaiseOwner(engine::WindowHandle owner) {
+  if (!GTK_IS_WINDOW(owner)) return;
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(owner));
+  if (window && GDK_IS_X11_WINDOW(window)) gdk_window_raise(window);
 }
 
 }  // namespace
@@ -162,6 +175,7 @@ void LinuxDisplayMonitors::Cover(int id, engine::WindowHandle owner) {
   gtk_window_fullscreen_on_monitor(
       GTK_WINDOW(cover), gdk_display_get_default_screen(display), index);
   gtk_widget_show(cover);
+  RaiseOwner(owner);
 }
 
 void LinuxDisplayMonitors::Uncover(int id) {

@@ -15,7 +15,8 @@ namespace kiosk {
 // GtkWindow full screen on its monitor and kept above (on X11; Wayland has
 // no keep-above), that refuses the keyboard focus (on X11) or hands it to
 // the kiosk's window (on Wayland, where the compositor gives it on map) and
-// consumes the button and scroll events it gets.
+// consumes the button and scroll events it gets. On X11 the kiosk's window
+// is raised after each cover, which lifts its transients over it.
 class LinuxDisplayMonitors : public DisplayMonitors {
  public:
   LinuxDisplayMonitors() = default;
