@@ -4,7 +4,8 @@ click and wheel events on a covered monitor reach no other program and
 leave the keyboard with the kiosk; a monitor switched on during the test
 gets a cover, one switched off loses it; after the kiosk ends, no cover is
 left. An allowed application's window shows over the covers and takes
-clicks there. The permission sheet shows on the primary monitor too."""
+clicks there, while other windows stay hidden. The permission sheet shows
+on the primary monitor too."""
 
 import os
 import re
@@ -283,12 +284,22 @@ class MonitorCoversTest(KioskTestCase):
             kiosk.wait_for_title(typed)
 
         type_on(LEFT, "keys:abc")
-        # Still covered, while the keyboard may have the focus on its
-        # monitor.
+        # While the keyboard has the focus on the covered monitor, a window
+        # not on the list that asks to be kept above stays under the cover
+        # and gets no click; the click on the cover leaves the allowed
+        # windows over it.
+        self.assertTrue(wait_until(lambda: active_window() == keyboard.window))
+        run(["wmctrl", "-i", "-r", hex(recorder.window), "-b", "add,above"])
+        self.desktop.sync_window_manager()
+        _, covers = self._wait_for_layout(kiosk, covered, kiosk_active=False)
+        stack = stacking_order()
+        self.assertLess(stack.index(recorder.window), stack.index(covers[LEFT]))
         click_and_scroll(300, 300)
         recorder.settle()
         self.assertEqual([], recorder.buttons())
         self.assertEqual((0, 0, 0), screen_pixel(300, 300))
+        for tool in (magnifier, keyboard):
+            self._wait_until_shown_over(tool.window, covers[LEFT], LEFT)
 
         # Back to the page; a monitor switched on then gets a new cover,
         # which the keyboard is shown over too.
