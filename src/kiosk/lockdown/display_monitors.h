@@ -42,7 +42,8 @@ class DisplayMonitors {
   // again after the monitor changed. A cover that gets the keyboard focus
   // (a Wayland compositor gives it to each window it maps) hands it to
   // `owner`, the kiosk's window, whose shortcut lock holds only while it
-  // has the focus.
+  // has the focus. The windows kept above `owner` (X11: an allowed
+  // application's) stay over the cover.
   virtual void Cover(int id, engine::WindowHandle owner) = 0;
   // Takes the cover of monitor `id` away, also after the monitor has gone.
   virtual void Uncover(int id) = 0;

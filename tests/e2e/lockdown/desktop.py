@@ -5,11 +5,15 @@ from outside: X properties, the recorder's file, the process list."""
 
 import os
 import re
+import struct
 import subprocess
+import sys
 
 from lumora_e2e import BUILD_DIR, DEFAULT_TIMEOUT, wait_until
 
 RECORDER = os.path.join(BUILD_DIR, "tests", "e2e", "lockdown", "chord_recorder")
+TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                    "assistive_tool.py")
 
 # Openbox binds no keys here. The recorder holds the chords instead, with
 # passive grabs on the root window, as a window manager's own bindings and a
@@ -116,6 +120,25 @@ def is_locked_down(window):
             and bool(stack) and stack[-1] == window)
 
 
+def screen_pixel(x, y):
+    """(red, green, blue) of the screen at x, y, from an XWD dump."""
+    data = subprocess.run(["xwd", "-root", "-silent"], capture_output=True,
+                          check=True, timeout=30).stdout
+    fields = struct.unpack(">25I", data[:100])
+    header_size, byte_order, bits_per_pixel, bytes_per_line = (
+        fields[0], fields[7], fields[11], fields[12])
+    masks, colours = fields[14:17], fields[19]
+    # Xvfb dumps 32 bits a pixel, Xorg's dummy driver 24.
+    if bits_per_pixel not in (24, 32):
+        raise AssertionError(f"{bits_per_pixel} bits per pixel")
+    size = bits_per_pixel // 8
+    offset = header_size + colours * 12 + y * bytes_per_line + x * size
+    value = int.from_bytes(data[offset:offset + size],
+                           "little" if byte_order == 0 else "big")
+    return tuple((value & mask) >> ((mask & -mask).bit_length() - 1)
+                 for mask in masks)
+
+
 def key(*chords):
     """Presses `chords` through XTEST, as a keyboard would."""
     run(["xdotool", "key", *chords])
@@ -179,6 +202,29 @@ class Recorder:
         if self.process.poll() is None:
             self.process.terminate()
         self.process.wait(DEFAULT_TIMEOUT)
+
+
+class AssistiveTool:
+    """The stand-in for an assistive tool (assistive_tool.py): a small
+    window of class `tool_class` at `x`, 40 whose button types `letters`,
+    started and managed by the window manager once made."""
+
+    def __init__(self, tool_class, x, letters=""):
+        self.process = subprocess.Popen(
+            [sys.executable, TOOL, tool_class, str(x), letters],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
+        try:
+            self.window = int(self.process.stdout.readline().strip(), 16)
+            if not wait_until(lambda: self.window in stacking_order()):
+                raise AssertionError(f"{tool_class} is not managed")
+        except BaseException:
+            self.close()
+            raise
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(DEFAULT_TIMEOUT)
+        self.process.stdout.close()
 
 
 class Desktop:

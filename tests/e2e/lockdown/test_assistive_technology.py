@@ -7,7 +7,6 @@ back from. Seen from outside: AT-SPI, X properties and the kiosk's log."""
 import os
 import re
 import subprocess
-import sys
 import unittest
 
 import gi
@@ -15,12 +14,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-from desktop import Desktop, active_window, run, stacking_order, windows_of  # noqa: E402
+from desktop import (AssistiveTool, Desktop, active_window, run,  # noqa: E402
+                     stacking_order, windows_of)
 from lumora_e2e import (APPLICATION_ID, DEFAULT_TIMEOUT, KioskTestCase,  # noqa: E402
                         app_dir_of, wait_until, window_titles)
-
-TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                    "assistive_tool.py")
 
 PAGE = """<!doctype html>
 <html><head><title>Question 1</title></head><body>
@@ -253,17 +250,9 @@ class AssistiveTechnologyTest(KioskTestCase):
         return kiosk, windows[0]
 
     def _start_tool(self, tool_class, x, letters):
-        tool = subprocess.Popen(
-            [sys.executable, TOOL, tool_class, str(x), letters],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True)
-        def stop():
-            tool.terminate()
-            tool.wait(DEFAULT_TIMEOUT)
-            tool.stdout.close()
-        self.addCleanup(stop)
-        window = int(tool.stdout.readline().strip(), 16)
-        self.assertTrue(wait_until(lambda: window in stacking_order()))
-        return tool, window
+        tool = AssistiveTool(tool_class, x, letters)
+        self.addCleanup(tool.close)
+        return tool.window
 
     def test_the_page_tree_is_exposed_and_the_hidden_page_is_not(self):
         kiosk, _ = self._start_kiosk()
@@ -336,10 +325,10 @@ class AssistiveTechnologyTest(KioskTestCase):
 
     def test_allowed_tools_are_kept_above_and_type_into_the_page(self):
         # A magnifier started before the kiosk, a keyboard after it.
-        _, magnifier = self._start_tool("lumora-test-magnifier", 40, "")
+        magnifier = self._start_tool("lumora-test-magnifier", 40, "")
         kiosk, window = self._start_kiosk(
             allowed="xzoom, LUMORA-TEST-KEYBOARD,Lumora-test-magnifier")
-        _, tool_window = self._start_tool("lumora-test-keyboard", 400, "abc")
+        tool_window = self._start_tool("lumora-test-keyboard", 400, "abc")
         for entry in ("Lumora-test-magnifier", "LUMORA-TEST-KEYBOARD"):
             kiosk.wait_for_log(message("Allowed application window: " + entry))
         for admitted in (magnifier, tool_window):

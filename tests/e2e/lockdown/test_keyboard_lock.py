@@ -5,11 +5,10 @@ activated, the page is covered for the moment until the kiosk has the focus
 again. Seen from outside: the kiosk's log and the screen's pixels."""
 
 import os
-import struct
 import subprocess
 import unittest
 
-from desktop import Desktop, is_locked_down, run, windows_of
+from desktop import Desktop, is_locked_down, run, screen_pixel, windows_of
 from lumora_e2e import BUILD_DIR, DEFAULT_TIMEOUT, KioskTestCase, wait_until
 
 HOLDER = os.path.join(BUILD_DIR, "tests", "e2e", "lockdown", "keyboard_holder")
@@ -20,23 +19,6 @@ PAGE = """<!doctype html>
 
 # A corner of the screen: the cover's explanation is centred, far from it.
 CORNER = (20, 20)
-
-
-def screen_pixel(x, y):
-    """(red, green, blue) of the screen at x, y, from an XWD dump."""
-    data = subprocess.run(["xwd", "-root", "-silent"], capture_output=True,
-                          check=True, timeout=30).stdout
-    fields = struct.unpack(">25I", data[:100])
-    header_size, byte_order, bits_per_pixel, bytes_per_line = (
-        fields[0], fields[7], fields[11], fields[12])
-    masks, colours = fields[14:17], fields[19]
-    if bits_per_pixel != 32:
-        raise AssertionError(f"{bits_per_pixel} bits per pixel")
-    offset = header_size + colours * 12 + y * bytes_per_line + x * 4
-    value = int.from_bytes(data[offset:offset + 4],
-                           "little" if byte_order == 0 else "big")
-    return tuple((value & mask) >> ((mask & -mask).bit_length() - 1)
-                 for mask in masks)
 
 
 def shows_red():

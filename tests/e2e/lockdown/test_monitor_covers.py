@@ -3,16 +3,19 @@ full screen on the primary monitor and puts a cover on every other one; a
 click and wheel events on a covered monitor reach no other program and
 leave the keyboard with the kiosk; a monitor switched on during the test
 gets a cover, one switched off loses it; after the kiosk ends, no cover is
-left. The permission sheet shows on the primary monitor too."""
+left. An allowed application's window shows over the covers and takes
+clicks there, while other windows stay hidden. The permission sheet shows
+on the primary monitor too."""
 
 import os
 import re
 import subprocess
 import unittest
 
-from desktop import (Desktop, active_window, client_list, geometry, key, run,
-                     stacking_order, window_name, windows_of, wm_state)
-from lumora_e2e import DEFAULT_TIMEOUT, KioskTestCase, wait_until
+from desktop import (AssistiveTool, Desktop, active_window, client_list,
+                     geometry, key, run, screen_pixel, stacking_order,
+                     window_name, windows_of, wm_state)
+from lumora_e2e import DEFAULT_TIMEOUT, KioskTestCase, app_dir_of, wait_until
 
 COVER_TITLE = "Lumora monitor cover"
 MODE = "1280x800"
@@ -145,15 +148,17 @@ class MonitorCoversTest(KioskTestCase):
         main = next((w for w in windows if w not in covers), None)
         return main, covers
 
-    def _wait_for_layout(self, kiosk, covered):
-        """Waits until the kiosk is the active window, full screen on the
-        middle monitor, with one cover full screen on each area of
-        `covered`; returns the main window and the covers by area."""
+    def _wait_for_layout(self, kiosk, covered, kiosk_active=True):
+        """Waits until the kiosk is full screen on the middle monitor (and
+        the active window, unless not `kiosk_active`), with one cover full
+        screen on each area of `covered`; returns the main window and the
+        covers by area."""
         def laid_out():
             main, covers = self._kiosk_windows(kiosk)
             by_area = {tuple(geometry(c)[:4]): c for c in covers
                        if geometry(c) is not None}
-            return (main is not None and active_window() == main and
+            return (main is not None and
+                    (active_window() == main or not kiosk_active) and
                     fills(main, MIDDLE) and len(covers) == len(covered) and
                     set(by_area) == set(covered) and
                     all(fills(c, a) and "ABOVE" in wm_state(c)
@@ -220,6 +225,96 @@ class MonitorCoversTest(KioskTestCase):
         click_and_scroll(300, 300)
         recorder.settle()
         self.assertEqual([1, 4, 5], recorder.buttons())
+
+    def _wait_until_shown_over(self, window, cover, area):
+        """Waits until `window` lies on the monitor at `area`, above its
+        `cover` in the window manager's stacking order, and the screen
+        shows it rather than the black cover."""
+        def shown():
+            shape = geometry(window)
+            stack = stacking_order()
+            if not (shape and area[0] <= shape[0] < area[0] + area[2] and
+                    window in stack and cover in stack and
+                    stack.index(window) > stack.index(cover)):
+                return False
+            return max(screen_pixel(shape[0] + shape[2] // 2,
+                                    shape[1] + shape[3] // 2)) > 100
+        if not wait_until(shown):
+            self.fail(f"{window} at {geometry(window)} is not shown over the "
+                      f"cover {cover}: stacking {stacking_order()}")
+
+    def test_allowed_tools_show_over_the_covers_and_take_clicks(self):
+        # Not on the list: stays under the cover of the left monitor.
+        recorder = EventRecorder(self.root)
+        self.addCleanup(recorder.close)
+        # On the list: started before the kiosk on the monitor it covers.
+        magnifier = AssistiveTool("lumora-test-magnifier", 700)
+        self.addCleanup(magnifier.close)
+        home = self.make_home()
+        os.makedirs(app_dir_of(home))
+        with open(os.path.join(app_dir_of(home), "config.ini"), "w",
+                  encoding="utf-8") as f:
+            f.write("[AACWhitelist]\n"
+                    "ApplicationIds=lumora-test-keyboard,lumora-test-magnifier\n")
+        kiosk = self.start(pages={"bootstrap.html": PAGE}, home=home)
+        kiosk.wait_for_log(r"enter AAC mode: \d+$")
+        kiosk.wait_for_title("keys:")
+        kiosk.wait_for_log(r"Allowed application window: lumora-test-magnifier$")
+        covered = [LEFT]
+        main, covers = self._wait_for_layout(kiosk, covered)
+        self._wait_until_shown_over(magnifier.window, covers[LEFT], LEFT)
+        # Opened on the kiosk's monitor, then moved to covered ones.
+        keyboard = AssistiveTool("lumora-test-keyboard", MIDDLE[0] + 100, "abc")
+        self.addCleanup(keyboard.close)
+        kiosk.wait_for_log(r"Allowed application window: lumora-test-keyboard$")
+        self.assertTrue(wait_until(
+            lambda: stacking_order().index(keyboard.window) >
+            stacking_order().index(main)), stacking_order())
+
+        def type_on(area, typed):
+            """Moves the keyboard onto the monitor at `area`, which has a
+            cover, and clicks its button, which types into the page."""
+            run(["xdotool", "windowmove", str(keyboard.window),
+                 str(area[0] + 700), "300"])
+            _, covers = self._wait_for_layout(kiosk, covered,
+                                              kiosk_active=False)
+            self._wait_until_shown_over(keyboard.window, covers[area], area)
+            run(["xdotool", "mousemove", "--window", str(keyboard.window),
+                 "100", "50", "click", "1"])
+            kiosk.wait_for_title(typed)
+
+        type_on(LEFT, "keys:abc")
+        # While the keyboard has the focus on the covered monitor, a window
+        # not on the list that asks to be kept above stays under the cover
+        # and gets no click; the click on the cover leaves the allowed
+        # windows over it.
+        self.assertTrue(wait_until(lambda: active_window() == keyboard.window))
+        run(["wmctrl", "-i", "-r", hex(recorder.window), "-b", "add,above"])
+        self.desktop.sync_window_manager()
+        _, covers = self._wait_for_layout(kiosk, covered, kiosk_active=False)
+        stack = stacking_order()
+        self.assertLess(stack.index(recorder.window), stack.index(covers[LEFT]))
+        click_and_scroll(300, 300)
+        recorder.settle()
+        self.assertEqual([], recorder.buttons())
+        self.assertEqual((0, 0, 0), screen_pixel(300, 300))
+        for tool in (magnifier, keyboard):
+            self._wait_until_shown_over(tool.window, covers[LEFT], LEFT)
+
+        # Back to the page; a monitor switched on then gets a new cover,
+        # which the keyboard is shown over too.
+        run(["xdotool", "mousemove", str(MIDDLE[0] + 640), "400", "click", "1"])
+        self.assertTrue(wait_until(lambda: active_window() == main))
+        switch_on("DUMMY2", "DUMMY1")
+        covered = [LEFT, RIGHT]
+        _, covers = self._wait_for_layout(kiosk, covered)
+        self._wait_until_shown_over(magnifier.window, covers[LEFT], LEFT)
+        type_on(RIGHT, "keys:abcabc")
+        type_on(LEFT, "keys:abcabcabc")
+        click_and_scroll(300, 300)
+        recorder.settle()
+        self.assertEqual([], recorder.buttons())
+        self.assertEqual(0, kiosk.terminate())
 
     def test_permission_sheet_shows_on_the_primary_monitor(self):
         # The pointer and the active window on the other monitor, where a

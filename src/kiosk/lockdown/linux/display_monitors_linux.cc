@@ -1,8 +1,11 @@
 #include "kiosk/lockdown/linux/display_monitors_linux.h"
 
+#include <gdk/gdkx.h>
+
 #include <utility>
 
 #include "engine/thread.h"
+#include "kiosk/lockdown/linux/foreign_windows_linux.h"
 #include "kiosk/lockdown/linux/window_activation_linux.h"
 
 namespace kiosk {
@@ -37,6 +40,22 @@ gboolean HandFocusToOwner(GtkWindow* owner, GdkEvent*, gpointer) {
   return FALSE;
 }
 
+// Openbox stacks a cover it has just mapped, or has raised on a click, at
+// the top of the kiosk's transients, over the windows of allowed
+// applications there; they are lifted back over it.
+void RaiseKeptAbove(GtkWindow* owner) {
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(owner));
+  if (window && GDK_IS_X11_WINDOW(window)) {
+    RaiseKioskTransients(gdk_window_get_display(window),
+                         GDK_WINDOW_XID(window));
+  }
+}
+
+gboolean RaiseKeptAboveOnPress(GtkWindow* owner, GdkEvent*, gpointer) {
+  RaiseKeptAbove(owner);
+  return FALSE;
+}
+
 GtkWidget* NewCover(GtkWindow* owner) {
   GtkWidget* cover = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(cover);
@@ -51,6 +70,18 @@ GtkWidget* NewCover(GtkWindow* owner) {
   gtk_window_set_keep_above(window, TRUE);
   gtk_widget_set_app_paintable(cover, TRUE);
   g_signal_connect(cover, "draw", G_CALLBACK(PaintBlack), nullptr);
+  if (owner && GDK_IS_X11_DISPLAY(gtk_widget_get_display(cover))) {
+    // Openbox keeps a full-screen window in its top layer only while the
+    // focus is on it, its transients or another monitor; an allowed
+    // application's window with the focus on this monitor would put the
+    // cover below windows merely kept above. A transient shares its
+    // owner's layer.
+    gtk_window_set_transient_for(window, owner);
+    // Before the handler that ends the event.
+    g_signal_connect_object(cover, "button-press-event",
+                            G_CALLBACK(RaiseKeptAboveOnPress), owner,
+                            G_CONNECT_SWAPPED);
+  }
   // Selected, so that no click or wheel event goes on to the root window,
   // where the desktop could act on it.
   gtk_widget_add_events(cover, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -162,6 +193,7 @@ void LinuxDisplayMonitors::Cover(int id, engine::WindowHandle owner) {
   gtk_window_fullscreen_on_monitor(
       GTK_WINDOW(cover), gdk_display_get_default_screen(display), index);
   gtk_widget_show(cover);
+  if (GTK_IS_WINDOW(owner)) RaiseKeptAbove(GTK_WINDOW(owner));
 }
 
 void LinuxDisplayMonitors::Uncover(int id) {

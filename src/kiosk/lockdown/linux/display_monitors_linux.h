@@ -15,7 +15,10 @@ namespace kiosk {
 // GtkWindow full screen on its monitor and kept above (on X11; Wayland has
 // no keep-above), that refuses the keyboard focus (on X11) or hands it to
 // the kiosk's window (on Wayland, where the compositor gives it on map) and
-// consumes the button and scroll events it gets.
+// consumes the button and scroll events it gets. On X11 a cover is a
+// transient of the kiosk's window, and the other programs' windows that are
+// transients of it too (allowed applications') are raised over the cover
+// each time it is put up or clicked.
 class LinuxDisplayMonitors : public DisplayMonitors {
  public:
   LinuxDisplayMonitors() = default;

@@ -137,4 +137,20 @@ void ReleaseFromKiosk(GdkDisplay* display, Window window, Window kiosk) {
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
+void RaiseKioskTransients(GdkDisplay* display, Window kiosk) {
+  ENGINE_REQUIRE_UI_THREAD();
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  gdk_x11_display_error_trap_push(display);
+  for (Window window : ReadWindowList(display, DefaultRootWindow(xdisplay),
+                                      "_NET_CLIENT_LIST")) {
+    Window parent = None;
+    if (!gdk_x11_window_lookup_for_display(display, window) &&
+        XGetTransientForHint(xdisplay, window, &parent) && parent == kiosk) {
+      // The window manager takes it as the client's own request.
+      XRaiseWindow(xdisplay, window);
+    }
+  }
+  gdk_x11_display_error_trap_pop_ignored(display);
+}
+
 }  // namespace kiosk
