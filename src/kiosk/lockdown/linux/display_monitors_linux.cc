@@ -46,8 +46,7 @@ gboolean HandFocusToOwner(GtkWindow* owner, GdkEvent*, gpointer) {
 void RaiseKeptAbove(GtkWindow* owner) {
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(owner));
   if (window && GDK_IS_X11_WINDOW(window)) {
-    RaiseKioskTransients(gdk_window_get_display(window),
-                         GDK_WINDOW_XID(window));
+    RaiseKeptAboveKiosk(gdk_window_get_display(window), GDK_WINDOW_XID(window));
   }
 }
 

@@ -16,9 +16,9 @@ namespace kiosk {
 // no keep-above), that refuses the keyboard focus (on X11) or hands it to
 // the kiosk's window (on Wayland, where the compositor gives it on map) and
 // consumes the button and scroll events it gets. On X11 a cover is a
-// transient of the kiosk's window, and the other programs' windows that are
-// transients of it too (allowed applications') are raised over the cover
-// each time it is put up or clicked.
+// transient of the kiosk's window, and the allowed applications' windows
+// that the kiosk made transients of it too are raised over the cover each
+// time it is put up or clicked.
 class LinuxDisplayMonitors : public DisplayMonitors {
  public:
   LinuxDisplayMonitors() = default;

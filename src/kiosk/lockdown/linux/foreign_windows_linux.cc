@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <set>
 #include <string>
 
 #include "engine/thread.h"
@@ -16,6 +17,14 @@ namespace {
 constexpr long kNetWmStateAdd = 1;
 // The request comes from an ordinary application.
 constexpr long kSourceApplication = 1;
+
+// The windows KeepAboveKiosk made transients of the kiosk's, until they are
+// released or found gone: only these are raised, not a window that made
+// itself a transient of the kiosk's.
+std::set<Window>& MadeTransients() {
+  static std::set<Window> windows;
+  return windows;
+}
 
 // Property `name` of `window` of `type` in 32-bit items, or nothing.
 std::vector<unsigned long> ReadItems(GdkDisplay* display, Window window,
@@ -122,6 +131,7 @@ void KeepAboveKiosk(GdkDisplay* display, Window window, Window kiosk) {
   Window parent = None;
   if (!XGetTransientForHint(xdisplay, window, &parent)) {
     XSetTransientForHint(xdisplay, window, kiosk);
+    MadeTransients().insert(window);
   }
   gdk_x11_display_error_trap_pop_ignored(display);
 }
@@ -131,23 +141,27 @@ void ReleaseFromKiosk(GdkDisplay* display, Window window, Window kiosk) {
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
   gdk_x11_display_error_trap_push(display);
   Window parent = None;
-  if (XGetTransientForHint(xdisplay, window, &parent) && parent == kiosk) {
+  if (MadeTransients().erase(window) &&
+      XGetTransientForHint(xdisplay, window, &parent) && parent == kiosk) {
     XDeleteProperty(xdisplay, window, XA_WM_TRANSIENT_FOR);
   }
   gdk_x11_display_error_trap_pop_ignored(display);
 }
 
-void RaiseKioskTransients(GdkDisplay* display, Window kiosk) {
+void RaiseKeptAboveKiosk(GdkDisplay* display, Window kiosk) {
   ENGINE_REQUIRE_UI_THREAD();
   Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  std::set<Window>& windows = MadeTransients();
   gdk_x11_display_error_trap_push(display);
-  for (Window window : ReadWindowList(display, DefaultRootWindow(xdisplay),
-                                      "_NET_CLIENT_LIST")) {
+  for (auto window = windows.begin(); window != windows.end();) {
     Window parent = None;
-    if (!gdk_x11_window_lookup_for_display(display, window) &&
-        XGetTransientForHint(xdisplay, window, &parent) && parent == kiosk) {
+    if (XGetTransientForHint(xdisplay, *window, &parent) && parent == kiosk) {
       // The window manager takes it as the client's own request.
-      XRaiseWindow(xdisplay, window);
+      XRaiseWindow(xdisplay, *window);
+      ++window;
+    } else {
+      // Gone, or its client has changed the hint.
+      window = windows.erase(window);
     }
   }
   gdk_x11_display_error_trap_pop_ignored(display);

@@ -32,10 +32,10 @@ void KeepAboveKiosk(GdkDisplay* display, Window window, Window kiosk);
 // Undoes the transient that KeepAboveKiosk made, if it still stands.
 void ReleaseFromKiosk(GdkDisplay* display, Window window, Window kiosk);
 
-// Asks the window manager to raise the other clients' windows that are
-// transients of `kiosk` (those KeepAboveKiosk made) to the top of the
-// kiosk's transients.
-void RaiseKioskTransients(GdkDisplay* display, Window kiosk);
+// Asks the window manager to raise the windows that KeepAboveKiosk made
+// transients of `kiosk`, and that still are, to the top of the kiosk's
+// transients.
+void RaiseKeptAboveKiosk(GdkDisplay* display, Window kiosk);
 
 }  // namespace kiosk
 
