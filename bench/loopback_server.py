@@ -19,6 +19,10 @@ class LoopbackHandler(http.server.BaseHTTPRequestHandler):
     """Keeps connections open, as a real site does, and logs nothing."""
 
     protocol_version = "HTTP/1.1"
+    # Headers and body go out in two writes; with Nagle's algorithm the
+    # body waits for the client's delayed acknowledgement of the headers,
+    # some 40 ms per response on a kept-open connection.
+    disable_nagle_algorithm = True
 
     def send(self, mime, body, cache_control="no-store", headers=()):
         self.send_response(200)
