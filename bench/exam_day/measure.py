@@ -12,7 +12,6 @@ answer is stored and read back, every event relayed and received, every
 query answered, each exactly once. BENCH_ITEMS sets another number of items
 (at least 40), for a quicker look."""
 
-import http.server
 import json
 import os
 import shutil
@@ -26,7 +25,7 @@ import urllib.parse
 from lumora_e2e import (Bundle, Kiosk, end_processes_of, pids_of,
                         stop_process)
 from process_memory import role, settled_reading
-from loopback_server import serve
+from loopback_server import LoopbackHandler, serve
 from tiny_png import png_pixel
 
 ITEMS = int(os.environ.get("BENCH_ITEMS", "300"))
@@ -140,23 +139,21 @@ class ExamSite:
         self._changed = threading.Condition()
         site = self
 
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
+        class Handler(LoopbackHandler):
             def do_GET(self):
                 url = urllib.parse.urlsplit(self.path)
                 query = dict(urllib.parse.parse_qsl(url.query))
                 parts = url.path.split("/")
                 if parts[1] == "item":
-                    self._send("text/html", site.page(int(parts[2]),
-                                                      query["browser"]))
+                    self._answer("text/html", site.page(int(parts[2]),
+                                                        query["browser"]))
                 elif parts[1] == "img":
-                    self._send("image/png", PIXEL)
+                    self._answer("image/png", PIXEL)
                 else:
-                    self._send("text/plain", site.record(parts[1], query))
+                    self._answer("text/plain", site.record(parts[1], query))
 
             def do_OPTIONS(self):
-                self._send("text/plain", b"")
+                self._answer("text/plain", b"")
 
             def do_POST(self):
                 length = int(self.headers.get("Content-Length") or 0)
@@ -164,20 +161,13 @@ class ExamSite:
                 with site._changed:
                     site.events[event["item"]] = (
                         site.events.get(event["item"], 0) + 1)
-                self._send("text/plain", b"ok")
+                self._answer("text/plain", b"ok")
 
-            def _send(self, mime, body):
-                self.send_response(200)
-                self.send_header("Content-Type", mime)
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "Content-Type")
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
+            def _answer(self, mime, body):
+                # The monitoring endpoint is asked from the item's origin.
+                self.send(mime, body, headers=(
+                    ("Access-Control-Allow-Origin", "*"),
+                    ("Access-Control-Allow-Headers", "Content-Type")))
 
         self._server, self.origin = serve(Handler)
 

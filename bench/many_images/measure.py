@@ -4,7 +4,6 @@ the kiosk (once it has settled after its start) and in a bare WebKitGTK
 window. Every run asks for new image URLs, so nothing comes from a cache.
 Target: ratio at most 1.3."""
 
-import http.server
 import os
 import shutil
 import statistics
@@ -18,7 +17,7 @@ from lumora_e2e import Bundle, Kiosk, stop_process
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)),
                                 ".."))
-from loopback_server import serve  # noqa: E402
+from loopback_server import LoopbackHandler, serve  # noqa: E402
 from tiny_png import png_pixel  # noqa: E402
 
 RUNS = 7
@@ -53,9 +52,7 @@ class ImageServer:
         self._changed = threading.Condition()
         server = self
 
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
+        class Handler(LoopbackHandler):
             def do_GET(self):
                 url = urllib.parse.urlsplit(self.path)
                 query = dict(urllib.parse.parse_qsl(url.query))
@@ -63,28 +60,17 @@ class ImageServer:
                     images = "\n".join(
                         f'<img src="/img/{query["run"]}/{i}.png" width="8" '
                         f'height="8">' for i in range(IMAGES))
-                    self._send("text/html", (PAGE % {
+                    self.send("text/html", (PAGE % {
                         "run": query["run"], "images": images}).encode())
                 elif url.path.startswith("/img/"):
-                    self._send("image/png", PIXEL)
+                    self.send("image/png", PIXEL)
                 elif url.path == "/report":
-                    self._send("text/plain", b"ok")
+                    self.send("text/plain", b"ok")
                     with server._changed:
                         server.reports[query["run"]] = float(query["ms"])
                         server._changed.notify_all()
                 else:
                     self.send_error(404)
-
-            def _send(self, mime, body):
-                self.send_response(200)
-                self.send_header("Content-Type", mime)
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
 
         self._server, self.origin = serve(Handler)
 
