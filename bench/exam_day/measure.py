@@ -4,10 +4,11 @@ first in the kiosk, then in a bare WebKitGTK window. In the kiosk each item
 reads back the answers the item before stored, stores its own, asks a few
 other queries and relays one event to a loopback monitoring endpoint.
 
-Goals: the kiosk's memory (PSS of all its processes) grows from item 20 to
-the last by at most the bare window's growth + 5 MB; the median load time
-of the last 20 items is at most 1.05 times that of items 11-30, and the
-kiosk's at most 1.05 times the bare window's on the same items; every
+Goals: the kiosk's memory (PSS of all its processes; USS is shown beside
+it) grows from item 20 to the last by at most the bare window's growth +
+5 MB; the median load time of the last 20 items is at most 1.05 times that
+of items 11-30, and the kiosk's at most 1.05 times the bare window's on the
+same items; every
 answer is stored and read back, every event relayed and received, every
 query answered, each exactly once. BENCH_ITEMS sets another number of items
 (at least 40), for a quicker look."""
@@ -228,22 +229,22 @@ class ExamSite:
         self._server.server_close()
 
 
-def pss_mb(roots_of):
-    """PSS in MB by process role, and in all under "all"."""
-    by_role = {"all": 0.0}
-    for name, pid, kb in settled_reading(roots_of):
-        key = role(name, pid)
-        by_role[key] = by_role.get(key, 0.0) + kb / 1024
-        by_role["all"] += kb / 1024
+def memory_mb(roots_of):
+    """{role: (PSS, USS) in MB}, and the sums of all under "all"."""
+    by_role = {"all": (0.0, 0.0)}
+    for process in settled_reading(roots_of):
+        for key in (role(process.name, process.pid), "all"):
+            pss, uss = by_role.get(key, (0.0, 0.0))
+            by_role[key] = (pss + process.pss / 1024, uss + process.uss / 1024)
     return by_role
 
 
 def walk(site, browser, roots_of):
-    """PSS by role after MEMORY_AT and after the last item."""
+    """Memory by role after MEMORY_AT and after the last item."""
     memory = []
     for item in (MEMORY_AT, ITEMS):
         site.wait_for(browser, item)
-        memory.append(pss_mb(roots_of))
+        memory.append(memory_mb(roots_of))
         site.release(browser, item)
     return memory
 
@@ -302,19 +303,26 @@ def report_loads(site):
 
 
 def report_memory(kiosk, bare):
-    grown = kiosk[1]["all"] - kiosk[0]["all"]
-    bare_grown = bare[1]["all"] - bare[0]["all"]
-    print(f"memory of all processes (PSS, MB) after item {MEMORY_AT} and "
-          f"after item {ITEMS}:")
+    print(f"memory of all processes after item {MEMORY_AT} and after item "
+          f"{ITEMS} (MB; USS: the pages of the process alone):")
+    print(f"  {'':26} {'PSS':>8} {'PSS':>8} {'growth':>7}   "
+          f"{'USS':>8} {'USS':>8} {'growth':>7}")
     for title, (early, late) in (("lumora", kiosk),
                                  ("bare WebKitGTK window", bare)):
         for key in sorted(set(early) | set(late), key=lambda k: k != "all"):
-            before, after = early.get(key, 0.0), late.get(key, 0.0)
+            before, after = early.get(key, (0.0, 0.0)), late.get(key, (0.0, 0.0))
             label = title if key == "all" else "    " + key
-            print(f"  {label:26} {before:8.1f} {after:8.1f}   "
-                  f"growth {after - before:+.1f}")
-    print(f"  lumora's growth <= bare window's + {GROWTH_ALLOWANCE_MB} MB: "
-          f"{verdict(grown <= bare_grown + GROWTH_ALLOWANCE_MB)}")
+            print(f"  {label:26} {before[0]:8.1f} {after[0]:8.1f} "
+                  f"{after[0] - before[0]:+7.1f}   {before[1]:8.1f} "
+                  f"{after[1]:8.1f} {after[1] - before[1]:+7.1f}")
+    for index, figure in ((0, "PSS"), (1, "USS")):
+        grown = kiosk[1]["all"][index] - kiosk[0]["all"][index]
+        bare_grown = bare[1]["all"][index] - bare[0]["all"][index]
+        met = verdict(grown <= bare_grown + GROWTH_ALLOWANCE_MB)
+        # PSS is the goal's figure; USS is shown beside it.
+        print(f"  lumora's {figure} growth <= bare window's + "
+              f"{GROWTH_ALLOWANCE_MB} MB: "
+              f"{met if index == 0 else met.lower() + ' (for comparison)'}")
 
 
 def report_counts(site):
