@@ -2,7 +2,10 @@
 pages, each with text and IMAGES images, moves from item to item by itself,
 first in the kiosk, then in a bare WebKitGTK window. In the kiosk each item
 reads back the answers the item before stored, stores its own, asks a few
-other queries and relays one event to a loopback monitoring endpoint.
+other queries and relays one event to a loopback monitoring endpoint. The
+bare window composites in software, as the kiosk does by default: with GL
+(Mesa's software renderer under Xvfb) its web process's memory swings by
+tens of MB from one reading to the next.
 
 Goals: the kiosk's memory (PSS of all its processes; USS is shown beside
 it) grows from item 20 to the last by at most the bare window's growth +
@@ -230,12 +233,14 @@ class ExamSite:
 
 
 def memory_mb(roots_of):
-    """{role: (PSS, USS) in MB}, and the sums of all under "all"."""
-    by_role = {"all": (0.0, 0.0)}
+    """{role: (PSS, USS) in MB, process count}, and the sums of all under
+    "all"."""
+    by_role = {"all": (0.0, 0.0, 0)}
     for process in settled_reading(roots_of):
         for key in (role(process.name, process.pid), "all"):
-            pss, uss = by_role.get(key, (0.0, 0.0))
-            by_role[key] = (pss + process.pss / 1024, uss + process.uss / 1024)
+            pss, uss, count = by_role.get(key, (0.0, 0.0, 0))
+            by_role[key] = (pss + process.pss / 1024,
+                            uss + process.uss / 1024, count + 1)
     return by_role
 
 
@@ -264,7 +269,8 @@ def run_kiosk(site, root):
 
 
 def run_bare(site, bare):
-    process = subprocess.Popen([bare, "--stay", site.url(1, "bare")],
+    process = subprocess.Popen([bare, "--stay", "--software-compositing",
+                                site.url(1, "bare")],
                                stdout=subprocess.DEVNULL)
     try:
         return walk(site, "bare", lambda: [process.pid])
@@ -310,8 +316,11 @@ def report_memory(kiosk, bare):
     for title, (early, late) in (("lumora", kiosk),
                                  ("bare WebKitGTK window", bare)):
         for key in sorted(set(early) | set(late), key=lambda k: k != "all"):
-            before, after = early.get(key, (0.0, 0.0)), late.get(key, (0.0, 0.0))
-            label = title if key == "all" else "    " + key
+            before = early.get(key, (0.0, 0.0, 0))
+            after = late.get(key, (0.0, 0.0, 0))
+            count = max(before[2], after[2])
+            label = (title if key == "all" else
+                     f"    {key} x{count}" if count > 1 else "    " + key)
             print(f"  {label:26} {before[0]:8.1f} {after[0]:8.1f} "
                   f"{after[0] - before[0]:+7.1f}   {before[1]:8.1f} "
                   f"{after[1]:8.1f} {after[1] - before[1]:+7.1f}")
