@@ -3,7 +3,10 @@ descendants, read once it has settled: the proportional set size (PSS), and
 beside it the unique set size (USS), the pages no other process maps. PSS
 also carries a share of the libraries' pages, which moves with whatever
 else runs on the machine; USS does not, so it is the steadier figure for a
-program's own growth."""
+program's own growth. Yet USS counts a library's pages that only this
+process has mapped at the moment (Private_Clean), which come and go with
+other programs too; the private dirty pages (heap, stacks, caches written
+to) alone move only with what the program itself does."""
 
 import collections
 import os
@@ -20,11 +23,11 @@ SETTLE_READINGS = 5
 SETTLE_TIMEOUT = 40
 
 # One process's memory in kB.
-Process = collections.namedtuple("Process", "name pid pss uss")
+Process = collections.namedtuple("Process", "name pid pss uss dirty")
 
 
 def memory_kb(pid):
-    """(PSS, USS) in kB; (0, 0) for a process that has gone."""
+    """(PSS, USS, private dirty) in kB; zeros for a process that has gone."""
     fields = {}
     try:
         with open(f"/proc/{pid}/smaps_rollup", encoding="ascii") as f:
@@ -33,9 +36,10 @@ def memory_kb(pid):
                 if name in ("Pss", "Private_Clean", "Private_Dirty"):
                     fields[name] = int(rest.split()[0])
     except (OSError, ValueError, IndexError):
-        return 0, 0
+        return 0, 0, 0
     return (fields.get("Pss", 0),
-            fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0))
+            fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0),
+            fields.get("Private_Dirty", 0))
 
 
 def process_name(pid):
@@ -87,7 +91,8 @@ def median_of(readings):
         seen = [p for r in readings for p in r if p.pid == process.pid]
         result.append(process._replace(
             pss=statistics.median(p.pss for p in seen),
-            uss=statistics.median(p.uss for p in seen)))
+            uss=statistics.median(p.uss for p in seen),
+            dirty=statistics.median(p.dirty for p in seen)))
     return result
 
 

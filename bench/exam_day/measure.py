@@ -7,8 +7,8 @@ bare window composites in software, as the kiosk does by default: with GL
 (Mesa's software renderer under Xvfb) its web process's memory swings by
 tens of MB from one reading to the next.
 
-Goals: the kiosk's memory (PSS of all its processes; USS is shown beside
-it) grows from item 20 to the last by at most the bare window's growth +
+Goals: the kiosk's memory (PSS of all its processes; USS and private dirty
+memory are shown beside it) grows from item 20 to the last by at most the bare window's growth +
 5 MB; the median load time of the last 20 items is at most 1.05 times that
 of items 11-30, and the kiosk's at most 1.05 times the bare window's on the
 same items; every
@@ -232,15 +232,18 @@ class ExamSite:
         self._server.server_close()
 
 
+FIGURES = ("PSS", "USS", "dirty")
+
+
 def memory_mb(roots_of):
-    """{role: (PSS, USS) in MB, process count}, and the sums of all under
-    "all"."""
-    by_role = {"all": (0.0, 0.0, 0)}
+    """{role: (PSS, USS, private dirty in MB, process count)}, and the sums
+    of all under "all"."""
+    by_role = {"all": (0.0, 0.0, 0.0, 0)}
     for process in settled_reading(roots_of):
         for key in (role(process.name, process.pid), "all"):
-            pss, uss, count = by_role.get(key, (0.0, 0.0, 0))
-            by_role[key] = (pss + process.pss / 1024,
-                            uss + process.uss / 1024, count + 1)
+            pss, uss, dirty, count = by_role.get(key, (0.0, 0.0, 0.0, 0))
+            by_role[key] = (pss + process.pss / 1024, uss + process.uss / 1024,
+                            dirty + process.dirty / 1024, count + 1)
     return by_role
 
 
@@ -310,25 +313,27 @@ def report_loads(site):
 
 def report_memory(kiosk, bare):
     print(f"memory of all processes after item {MEMORY_AT} and after item "
-          f"{ITEMS} (MB; USS: the pages of the process alone):")
-    print(f"  {'':26} {'PSS':>8} {'PSS':>8} {'growth':>7}   "
-          f"{'USS':>8} {'USS':>8} {'growth':>7}")
+          f"{ITEMS} (MB; USS: the pages of the process alone; dirty: its "
+          f"private dirty pages):")
+    print((f"  {'':26}" + "".join(f" {f:>7} {f:>7} {'growth':>6}  "
+                                   for f in FIGURES)).rstrip())
     for title, (early, late) in (("lumora", kiosk),
                                  ("bare WebKitGTK window", bare)):
         for key in sorted(set(early) | set(late), key=lambda k: k != "all"):
-            before = early.get(key, (0.0, 0.0, 0))
-            after = late.get(key, (0.0, 0.0, 0))
-            count = max(before[2], after[2])
+            before = early.get(key, (0.0, 0.0, 0.0, 0))
+            after = late.get(key, (0.0, 0.0, 0.0, 0))
+            count = max(before[3], after[3])
             label = (title if key == "all" else
                      f"    {key} x{count}" if count > 1 else "    " + key)
-            print(f"  {label:26} {before[0]:8.1f} {after[0]:8.1f} "
-                  f"{after[0] - before[0]:+7.1f}   {before[1]:8.1f} "
-                  f"{after[1]:8.1f} {after[1] - before[1]:+7.1f}")
-    for index, figure in ((0, "PSS"), (1, "USS")):
+            print((f"  {label:26}" + "".join(
+                f" {before[i]:7.1f} {after[i]:7.1f} "
+                f"{after[i] - before[i]:+6.1f}  "
+                for i in range(len(FIGURES)))).rstrip())
+    for index, figure in enumerate(FIGURES):
         grown = kiosk[1]["all"][index] - kiosk[0]["all"][index]
         bare_grown = bare[1]["all"][index] - bare[0]["all"][index]
         met = verdict(grown <= bare_grown + GROWTH_ALLOWANCE_MB)
-        # PSS is the goal's figure; USS is shown beside it.
+        # PSS is the goal's figure; the others are shown beside it.
         print(f"  lumora's {figure} growth <= bare window's + "
               f"{GROWTH_ALLOWANCE_MB} MB: "
               f"{met if index == 0 else met.lower() + ' (for comparison)'}")

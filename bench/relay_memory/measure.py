@@ -139,7 +139,8 @@ def main():
             for sent in (WARM_UP, EVENTS):
                 failures = site.reached(sent)
                 [process] = settled_reading(lambda: [monitor])
-                readings.append((process.pss / 1024, process.uss / 1024))
+                readings.append((process.pss / 1024, process.uss / 1024,
+                                 process.dirty / 1024))
                 site.release(sent)
         finally:
             kiosk.terminate()
@@ -148,13 +149,16 @@ def main():
         site.close()
         shutil.rmtree(root, ignore_errors=True)
 
-    (pss_before, uss_before), (pss_after, uss_after) = readings
+    (pss_before, uss_before, dirty_before), (pss_after, uss_after,
+                                             dirty_after) = readings
     print(f"{EVENTS} relayed events, the hidden test-monitor page's web "
           f"process (MB):")
     print(f"  {'':24} {'after %d' % WARM_UP:>10} {'after %d' % EVENTS:>11}"
           f"   growth")
     print(f"  {'USS':24} {uss_before:10.1f} {uss_after:11.1f}   "
           f"{uss_after - uss_before:+.1f}")
+    print(f"  {'private dirty':24} {dirty_before:10.1f} {dirty_after:11.1f}"
+          f"   {dirty_after - dirty_before:+.1f}")
     print(f"  {'PSS':24} {pss_before:10.1f} {pss_after:11.1f}   "
           f"{pss_after - pss_before:+.1f}")
     grown = uss_after - uss_before
