@@ -1,26 +1,45 @@
-"""Memory of running programs as /proc tells it: the proportional set size
-(PSS) of a program and all its descendants, read once it has settled."""
+"""Memory of running programs as /proc tells it, for a program and all its
+descendants, read once it has settled: the proportional set size (PSS), and
+beside it the unique set size (USS), the pages no other process maps. PSS
+also carries a share of the libraries' pages, which moves with whatever
+else runs on the machine; USS does not, so it is the steadier figure for a
+program's own growth. Yet USS counts a library's pages that only this
+process has mapped at the moment (Private_Clean), which come and go with
+other programs too; the private dirty pages (heap, stacks, caches written
+to) alone move only with what the program itself does."""
 
+import collections
 import os
 import re
+import statistics
 import time
 
 # Memory is read once it has stopped moving: the spread of the last few
-# readings, one a second, within this share of the total.
+# readings, one a second, within this share of the total. Each process's
+# figures are then the median of those readings, so that one reading caught
+# in a passing allocation does not stand for them.
 SETTLE_SHARE = 0.02
-SETTLE_READINGS = 4
+SETTLE_READINGS = 5
 SETTLE_TIMEOUT = 40
 
+# One process's memory in kB.
+Process = collections.namedtuple("Process", "name pid pss uss dirty")
 
-def pss_kb(pid):
+
+def memory_kb(pid):
+    """(PSS, USS, private dirty) in kB; zeros for a process that has gone."""
+    fields = {}
     try:
         with open(f"/proc/{pid}/smaps_rollup", encoding="ascii") as f:
             for line in f:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
+                name, _, rest = line.partition(":")
+                if name in ("Pss", "Private_Clean", "Private_Dirty"):
+                    fields[name] = int(rest.split()[0])
+    except (OSError, ValueError, IndexError):
+        return 0, 0, 0
+    return (fields.get("Pss", 0),
+            fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0),
+            fields.get("Private_Dirty", 0))
 
 
 def process_name(pid):
@@ -59,24 +78,38 @@ def process_tree(roots):
 
 
 def reading(roots):
-    """[(name, pid, PSS in kB)] of the process trees under `roots`."""
-    return [(process_name(pid), pid, pss_kb(pid)) for pid in process_tree(roots)]
+    """[Process] of the process trees under `roots`."""
+    return [Process(process_name(pid), pid, *memory_kb(pid))
+            for pid in process_tree(roots)]
+
+
+def median_of(readings):
+    """Per process of the last reading, the median of its figures in all of
+    `readings` that have it."""
+    result = []
+    for process in readings[-1]:
+        seen = [p for r in readings for p in r if p.pid == process.pid]
+        result.append(process._replace(
+            pss=statistics.median(p.pss for p in seen),
+            uss=statistics.median(p.uss for p in seen),
+            dirty=statistics.median(p.dirty for p in seen)))
+    return result
 
 
 def settled_reading(roots_of):
-    """A reading taken once the total has stopped moving, or the last one
-    when it never does within the bound."""
-    totals, last = [], []
+    """[Process] once the total PSS has stopped moving (each figure the
+    median of the last readings), or from the last readings when it never
+    does within the bound."""
+    readings = []
     deadline = time.monotonic() + SETTLE_TIMEOUT
     while time.monotonic() < deadline:
-        last = reading(roots_of())
-        totals.append(sum(kb for _, _, kb in last))
-        recent = totals[-SETTLE_READINGS:]
+        readings.append(reading(roots_of()))
+        recent = [sum(p.pss for p in r) for r in readings[-SETTLE_READINGS:]]
         if (len(recent) == SETTLE_READINGS and
                 max(recent) - min(recent) <= SETTLE_SHARE * max(recent)):
             break
         time.sleep(1)
-    return last
+    return median_of(readings[-SETTLE_READINGS:])
 
 
 def cmdline(pid):

@@ -2,12 +2,16 @@
 pages, each with text and IMAGES images, moves from item to item by itself,
 first in the kiosk, then in a bare WebKitGTK window. In the kiosk each item
 reads back the answers the item before stored, stores its own, asks a few
-other queries and relays one event to a loopback monitoring endpoint.
+other queries and relays one event to a loopback monitoring endpoint. The
+bare window composites in software, as the kiosk does by default: with GL
+(Mesa's software renderer under Xvfb) its web process's memory swings by
+tens of MB from one reading to the next.
 
-Goals: the kiosk's memory (PSS of all its processes) grows from item 20 to
-the last by at most the bare window's growth + 5 MB; the median load time
-of the last 20 items is at most 1.05 times that of items 11-30, and the
-kiosk's at most 1.05 times the bare window's on the same items; every
+Goals: the kiosk's memory (PSS of all its processes; USS and private dirty
+memory are shown beside it) grows from item 20 to the last by at most the bare window's growth +
+5 MB; the median load time of the last 20 items is at most 1.05 times that
+of items 11-30, and the kiosk's at most 1.05 times the bare window's on the
+same items; every
 answer is stored and read back, every event relayed and received, every
 query answered, each exactly once. BENCH_ITEMS sets another number of items
 (at least 40), for a quicker look."""
@@ -218,22 +222,27 @@ class ExamSite:
         self._server.server_close()
 
 
-def pss_mb(roots_of):
-    """PSS in MB by process role, and in all under "all"."""
-    by_role = {"all": 0.0}
-    for name, pid, kb in settled_reading(roots_of):
-        key = role(name, pid)
-        by_role[key] = by_role.get(key, 0.0) + kb / 1024
-        by_role["all"] += kb / 1024
+FIGURES = ("PSS", "USS", "dirty")
+
+
+def memory_mb(roots_of):
+    """{role: (PSS, USS, private dirty in MB, process count)}, and the sums
+    of all under "all"."""
+    by_role = {"all": (0.0, 0.0, 0.0, 0)}
+    for process in settled_reading(roots_of):
+        for key in (role(process.name, process.pid), "all"):
+            pss, uss, dirty, count = by_role.get(key, (0.0, 0.0, 0.0, 0))
+            by_role[key] = (pss + process.pss / 1024, uss + process.uss / 1024,
+                            dirty + process.dirty / 1024, count + 1)
     return by_role
 
 
 def walk(site, browser, roots_of):
-    """PSS by role after MEMORY_AT and after the last item."""
+    """Memory by role after MEMORY_AT and after the last item."""
     memory = []
     for item in (MEMORY_AT, ITEMS):
         site.wait_for(browser, item)
-        memory.append(pss_mb(roots_of))
+        memory.append(memory_mb(roots_of))
         site.release(browser, item)
     return memory
 
@@ -253,7 +262,8 @@ def run_kiosk(site, root):
 
 
 def run_bare(site, bare):
-    process = subprocess.Popen([bare, "--stay", site.url(1, "bare")],
+    process = subprocess.Popen([bare, "--stay", "--software-compositing",
+                                site.url(1, "bare")],
                                stdout=subprocess.DEVNULL)
     try:
         return walk(site, "bare", lambda: [process.pid])
@@ -292,19 +302,31 @@ def report_loads(site):
 
 
 def report_memory(kiosk, bare):
-    grown = kiosk[1]["all"] - kiosk[0]["all"]
-    bare_grown = bare[1]["all"] - bare[0]["all"]
-    print(f"memory of all processes (PSS, MB) after item {MEMORY_AT} and "
-          f"after item {ITEMS}:")
+    print(f"memory of all processes after item {MEMORY_AT} and after item "
+          f"{ITEMS} (MB; USS: the pages of the process alone; dirty: its "
+          f"private dirty pages):")
+    print((f"  {'':26}" + "".join(f" {f:>7} {f:>7} {'growth':>6}  "
+                                   for f in FIGURES)).rstrip())
     for title, (early, late) in (("lumora", kiosk),
                                  ("bare WebKitGTK window", bare)):
         for key in sorted(set(early) | set(late), key=lambda k: k != "all"):
-            before, after = early.get(key, 0.0), late.get(key, 0.0)
-            label = title if key == "all" else "    " + key
-            print(f"  {label:26} {before:8.1f} {after:8.1f}   "
-                  f"growth {after - before:+.1f}")
-    print(f"  lumora's growth <= bare window's + {GROWTH_ALLOWANCE_MB} MB: "
-          f"{verdict(grown <= bare_grown + GROWTH_ALLOWANCE_MB)}")
+            before = early.get(key, (0.0, 0.0, 0.0, 0))
+            after = late.get(key, (0.0, 0.0, 0.0, 0))
+            count = max(before[3], after[3])
+            label = (title if key == "all" else
+                     f"    {key} x{count}" if count > 1 else "    " + key)
+            print((f"  {label:26}" + "".join(
+                f" {before[i]:7.1f} {after[i]:7.1f} "
+                f"{after[i] - before[i]:+6.1f}  "
+                for i in range(len(FIGURES)))).rstrip())
+    for index, figure in enumerate(FIGURES):
+        grown = kiosk[1]["all"][index] - kiosk[0]["all"][index]
+        bare_grown = bare[1]["all"][index] - bare[0]["all"][index]
+        met = verdict(grown <= bare_grown + GROWTH_ALLOWANCE_MB)
+        # PSS is the goal's figure; the others are shown beside it.
+        print(f"  lumora's {figure} growth <= bare window's + "
+              f"{GROWTH_ALLOWANCE_MB} MB: "
+              f"{met if index == 0 else met.lower() + ' (for comparison)'}")
 
 
 def report_counts(site):

@@ -1,9 +1,10 @@
-"""Proportional set size (PSS) of every process of a running kiosk on its
-start page, beside one bare WebKitGTK window and Chromium's kiosk mode
-showing the same page, each started by this benchmark in the same run.
+"""Proportional set size (PSS), and unique set size (USS) beside it, of
+every process of a running kiosk on its start page, beside one bare
+WebKitGTK window and Chromium's kiosk mode showing the same page, each
+started by this benchmark in the same run.
 
-Goal: the kiosk in all (both of its browsers) at most 0.55 times Chromium's
-kiosk mode, and below the bare window."""
+Goal (PSS): the kiosk in all (both of its browsers) at most 0.55 times
+Chromium's kiosk mode, and below the bare window."""
 
 import os
 import shutil
@@ -95,23 +96,26 @@ def measure_chromium(page, home):
 
 
 def table_of(readings):
-    """Median PSS in MB per role (processes of one role summed per run)."""
+    """Median (PSS, USS) in MB and the process count per role (processes of
+    one role summed per run)."""
     per_role = {}
     for processes in readings:
         sums = {}
-        for name, pid, kb in processes:
-            sums[role(name, pid)] = sums.get(role(name, pid), 0) + kb
-        counts = {}
-        for name, pid, _ in processes:
-            counts[role(name, pid)] = counts.get(role(name, pid), 0) + 1
-        for key, kb in sums.items():
-            per_role.setdefault(key, []).append((kb / 1024, counts[key]))
-    return {key: (statistics.median(mb for mb, _ in values), values[-1][1])
+        for process in processes:
+            key = role(process.name, process.pid)
+            pss, uss, count = sums.get(key, (0, 0, 0))
+            sums[key] = (pss + process.pss, uss + process.uss, count + 1)
+        for key, figures in sums.items():
+            per_role.setdefault(key, []).append(figures)
+    return {key: (statistics.median(pss for pss, _, _ in values) / 1024,
+                  statistics.median(uss for _, uss, _ in values) / 1024,
+                  values[-1][2])
             for key, values in per_role.items()}
 
 
-def total_mb(readings):
-    return statistics.median(sum(kb for _, _, kb in r) / 1024 for r in readings)
+def total_mb(readings, figure="pss"):
+    return statistics.median(
+        sum(getattr(p, figure) for p in r) / 1024 for r in readings)
 
 
 def main():
@@ -131,17 +135,19 @@ def main():
         finally:
             shutil.rmtree(home, ignore_errors=True)
 
-    print(f"memory of all processes (PSS), trivial start page, "
-          f"median of {ROUNDS}:")
+    print(f"memory of all processes, trivial start page, median of {ROUNDS} "
+          f"(MB; USS: the pages of the process alone):")
+    print(f"  {'':28} {'PSS':>8} {'USS':>8}")
     for title, readings in (("lumora", kiosk), ("bare WebKitGTK window", plain),
                             ("Chromium --kiosk", chromium)):
         if not readings:
             print(f"  {title:24} not installed (apt-get install chromium)")
             continue
-        print(f"  {title:24} {total_mb(readings):8.1f} MB")
-        for key, (mb, count) in sorted(table_of(readings).items()):
+        print(f"  {title:28} {total_mb(readings):8.1f} "
+              f"{total_mb(readings, 'uss'):8.1f}")
+        for key, (pss, uss, count) in sorted(table_of(readings).items()):
             label = f"{key} x{count}" if count > 1 else key
-            print(f"      {label:22} {mb:8.1f} MB")
+            print(f"      {label:24} {pss:8.1f} {uss:8.1f}")
     mine = total_mb(kiosk)
     below_bare = mine < total_mb(plain)
     print(f"  below the bare window   {'yes' if below_bare else 'no'}")
