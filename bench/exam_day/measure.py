@@ -24,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.parse
 
 from lumora_e2e import (Bundle, Kiosk, end_processes_of, pids_of,
@@ -135,6 +136,11 @@ class ExamSite:
 
     def __init__(self):
         self.load_ms = {}  # browser -> {item: ms}
+        # The page clock counts whole milliseconds in WebKitGTK (Navigation
+        # Timing entries too); the server's clock times each item from its
+        # document's request to the load report, finer.
+        self.requested = {}  # (browser, item) -> server time of the request
+        self.served_ms = {}  # browser -> {item: ms}
         self.tallies = {}  # item -> [tally, ...]
         self.events = {}  # item -> times received
         self.pauses = {(b, i) for b in ("kiosk", "bare")
@@ -145,16 +151,19 @@ class ExamSite:
 
         class Handler(LoopbackHandler):
             def do_GET(self):
+                arrived = time.perf_counter()
                 url = urllib.parse.urlsplit(self.path)
                 query = dict(urllib.parse.parse_qsl(url.query))
                 parts = url.path.split("/")
                 if parts[1] == "item":
+                    site.requested[query["browser"], int(parts[2])] = arrived
                     self._answer("text/html", site.page(int(parts[2]),
                                                         query["browser"]))
                 elif parts[1] == "img":
                     self._answer("image/png", PIXEL)
                 else:
-                    self._answer("text/plain", site.record(parts[1], query))
+                    self._answer("text/plain",
+                                 site.record(parts[1], query, arrived))
 
             def do_OPTIONS(self):
                 self._answer("text/plain", b"")
@@ -187,11 +196,13 @@ class ExamSite:
             "others": json.dumps(OTHER_QUERIES), "answers": ANSWERS,
             "text": TEXT, "images": images}).encode()
 
-    def record(self, what, query):
+    def record(self, what, query, arrived):
         with self._changed:
             if what == "loaded":
-                self.load_ms.setdefault(query["browser"], {})[
-                    int(query["item"])] = float(query["ms"])
+                browser, item = query["browser"], int(query["item"])
+                self.load_ms.setdefault(browser, {})[item] = float(query["ms"])
+                self.served_ms.setdefault(browser, {})[item] = 1000 * (
+                    arrived - self.requested[browser, item])
             elif what == "tally":
                 self.tallies.setdefault(int(query["item"]), []).append(
                     json.loads(query["tally"]))
@@ -271,8 +282,8 @@ def run_bare(site, bare):
         stop_process(process, TIMEOUT)
 
 
-def median_load(site, browser, first, last):
-    times = site.load_ms.get(browser, {})
+def median_load(times, browser, first, last):
+    times = times.get(browser, {})
     return statistics.median(times[i] for i in range(first, last + 1))
 
 
@@ -287,8 +298,8 @@ def report_loads(site):
           f"   later / earlier")
     medians = {}
     for browser in ("kiosk", "bare"):
-        early = median_load(site, browser, *EARLY)
-        later = median_load(site, browser, *late)
+        early = median_load(site.load_ms, browser, *EARLY)
+        later = median_load(site.load_ms, browser, *late)
         medians[browser] = (early, later)
         title = "lumora" if browser == "kiosk" else "bare WebKitGTK window"
         print(f"  {title:24} {early:13.1f} {later:13.1f}   {later / early:.2f}")
@@ -299,6 +310,13 @@ def report_loads(site):
         ratio = medians["kiosk"][index] / medians["bare"][index]
         print(f"  lumora / bare window, {span}: {ratio:.2f} (goal <= "
               f"{LOAD_RATIO}) {verdict(ratio <= LOAD_RATIO)}")
+    print("  the same on the server's clock, document request to load "
+          "report (ms):")
+    for browser in ("kiosk", "bare"):
+        title = "lumora" if browser == "kiosk" else "bare WebKitGTK window"
+        early = median_load(site.served_ms, browser, *EARLY)
+        later = median_load(site.served_ms, browser, *late)
+        print(f"  {title:24} {early:13.2f} {later:13.2f}   {later / early:.2f}")
 
 
 def report_memory(kiosk, bare):
