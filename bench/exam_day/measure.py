@@ -5,16 +5,21 @@ reads back the answers the item before stored, stores its own, asks a few
 other queries and relays one event to a loopback monitoring endpoint. The
 bare window composites in software, as the kiosk does by default: with GL
 (Mesa's software renderer under Xvfb) its web process's memory swings by
-tens of MB from one reading to the next.
+tens of MB from one reading to the next. The bare window stays on each
+item as long as the kiosk took over its queries before moving on: a load
+that follows a pause of a few ms measures some 2-3 ms slower on this machine,
+in either browser, than one that follows the previous load at once.
 
 Goals: the kiosk's memory (PSS of all its processes; USS and private dirty
-memory are shown beside it) grows from item 20 to the last by at most the bare window's growth +
-5 MB; the median load time of the last 20 items is at most 1.05 times that
-of items 11-30, and the kiosk's at most 1.05 times the bare window's on the
-same items; every
-answer is stored and read back, every event relayed and received, every
-query answered, each exactly once. BENCH_ITEMS sets another number of items
-(at least 40), for a quicker look."""
+memory are shown beside it) grows from item 20 to the last by at most the
+bare window's growth + 5 MB; the median load time of the last 20 items is at
+most 1.05 times that of items 11-30, and the kiosk's at most 1.05 times the
+bare window's on the same items; every answer is stored and read back, every
+event relayed and received, every query answered, each exactly once. The
+medians of 20 items move by 10-15 % from one run to the next here; the
+ratio over all items from 11 on moves less and is shown too.
+BENCH_ITEMS sets another number of items (at least 40), for a quicker
+look."""
 
 import json
 import os
@@ -52,12 +57,13 @@ TEXT = ("<p>Read the passage and choose the answer that fits best. " * 12 +
 # The load event reports the page clock's time with a synchronous request.
 # In the kiosk the item then reads back the previous item's answers, stores
 # its own, asks the other queries and relays one event, each in turn, and
-# reports what came back. At MEMORY_AT and the last item it waits for the
-# benchmark to have read the memory.
+# reports what came back; the bare window waits as long instead. At MEMORY_AT
+# and the last item it waits for the benchmark to have read the memory.
 PAGE = """<!doctype html><html><head><title>item %(item)d</title></head>
 <body><h1>Item %(item)d</h1>%(text)s%(images)s
 <script>
 var item = %(item)d, last = %(last)d, browser = %(browser)s;
+var pause = %(pause)f;
 var monitor = %(monitor)s, others = %(others)s, answers = %(answers)d;
 var tally = {stored: 0, readBack: 0, relayed: 0, answered: 0, failures: []};
 function get(path) {
@@ -121,9 +127,10 @@ function run(list) {
 }
 addEventListener("load", function () {
   get("/loaded?browser=" + browser + "&item=" + item + "&ms=" +
-      performance.now());
+      performance.now() + "&viewport=" + innerWidth + "x" + innerHeight);
   setTimeout(function () {
-    if (typeof cefQuery === "function") run(steps()); else moveOn();
+    if (typeof cefQuery === "function") run(steps());
+    else setTimeout(moveOn, pause);
   }, 0);
 });
 </script></body></html>"""
@@ -136,11 +143,16 @@ class ExamSite:
 
     def __init__(self):
         self.load_ms = {}  # browser -> {item: ms}
+        self.viewports = {}  # browser -> {"WxH", ...}
         # The page clock counts whole milliseconds in WebKitGTK (Navigation
         # Timing entries too); the server's clock times each item from its
         # document's request to the load report, finer.
         self.requested = {}  # (browser, item) -> server time of the request
         self.served_ms = {}  # browser -> {item: ms}
+        self.loaded_at = {}  # (browser, item) -> server time of the report
+        # How long the kiosk stayed on each item after its load, which the
+        # bare window then stays too.
+        self.kiosk_stay_ms = {}  # item -> ms
         self.tallies = {}  # item -> [tally, ...]
         self.events = {}  # item -> times received
         self.pauses = {(b, i) for b in ("kiosk", "bare")
@@ -194,20 +206,27 @@ class ExamSite:
             "item": item, "last": ITEMS, "browser": json.dumps(browser),
             "monitor": json.dumps(self.origin + "/event"),
             "others": json.dumps(OTHER_QUERIES), "answers": ANSWERS,
-            "text": TEXT, "images": images}).encode()
+            "pause": self.kiosk_stay_ms.get(item, 0), "text": TEXT,
+            "images": images}).encode()
 
     def record(self, what, query, arrived):
         with self._changed:
             if what == "loaded":
                 browser, item = query["browser"], int(query["item"])
                 self.load_ms.setdefault(browser, {})[item] = float(query["ms"])
+                self.viewports.setdefault(browser, set()).add(
+                    query["viewport"])
                 self.served_ms.setdefault(browser, {})[item] = 1000 * (
                     arrived - self.requested[browser, item])
+                self.loaded_at[browser, item] = arrived
             elif what == "tally":
                 self.tallies.setdefault(int(query["item"]), []).append(
                     json.loads(query["tally"]))
             elif what == "go":
                 at = (query["browser"], int(query["item"]))
+                if at[0] == "kiosk" and at[1] not in self.kiosk_stay_ms:
+                    self.kiosk_stay_ms[at[1]] = 1000 * (
+                        arrived - self.loaded_at[at])
                 if at in self.pauses and at not in self.released:
                     self.arrived.add(at)
                     self._changed.notify_all()
@@ -317,6 +336,20 @@ def report_loads(site):
         early = median_load(site.served_ms, browser, *EARLY)
         later = median_load(site.served_ms, browser, *late)
         print(f"  {title:24} {early:13.2f} {later:13.2f}   {later / early:.2f}")
+    whole = (EARLY[0], ITEMS)
+    ratio = (median_load(site.served_ms, "kiosk", *whole) /
+             median_load(site.served_ms, "bare", *whole))
+    print(f"  lumora / bare window on the server's clock, items "
+          f"{whole[0]}-{whole[1]}: {ratio:.2f} (for comparison)")
+    stays = list(site.kiosk_stay_ms.values())
+    if stays:
+        print(f"  time on each item after its load, queries in the kiosk, "
+              f"the same wait in the bare window: median "
+              f"{statistics.median(stays):.1f} ms")
+    shown = {b: sorted(v) for b, v in site.viewports.items()}
+    if len({v for views in shown.values() for v in views}) > 1:
+        print("  the windows differ, so the times do not compare: " +
+              ", ".join(f"{b} {' '.join(v)}" for b, v in sorted(shown.items())))
 
 
 def report_memory(kiosk, bare):
