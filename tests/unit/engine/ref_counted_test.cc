@@ -106,7 +106,8 @@ TEST_F(RefCountedTest, BrowserAndClientLetGoOnTheIOThreadDieOnTheUIThread) {
   DeathPlace browser_died{""}, client_died{""};
   ReleaseOnIO(MakeRef<TrackedBrowser>(MakeRef<TrackedClient>(&client_died),
                                       &browser_died));
-  EXPECT_STREQ("", browser_died.load());  // not on the IO thread
+  // The UI thread may have run the deletion already while it waited.
+  EXPECT_STRNE("io", browser_died.load());
   test_support::RunUntil([&] { return *client_died.load() != '\0'; });
   EXPECT_STREQ("ui", browser_died.load());
   EXPECT_STREQ("ui", client_died.load());
