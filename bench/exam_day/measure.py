@@ -5,10 +5,11 @@ reads back the answers the item before stored, stores its own, asks a few
 other queries and relays one event to a loopback monitoring endpoint. The
 bare window composites in software, as the kiosk does by default: with GL
 (Mesa's software renderer under Xvfb) its web process's memory swings by
-tens of MB from one reading to the next. The bare window stays on each
-item as long as the kiosk took over its queries before moving on: a load
-that follows a pause of a few ms measures some 2-3 ms slower on this machine,
-in either browser, than one that follows the previous load at once.
+tens of MB from one reading to the next. The bare window runs the same
+script with a stand-in for the bridge, and stays on each item as long as
+the kiosk did: a load that follows a pause of a few ms measures some 2-3 ms
+slower on this machine, in either browser, than one that follows the
+previous load at once.
 
 Goals: the kiosk's memory (PSS of all its processes; USS and private dirty
 memory are shown beside it) grows from item 20 to the last by at most the
@@ -46,6 +47,9 @@ MEMORY_AT = 20  # the item after which memory is first read
 GROWTH_ALLOWANCE_MB = 5
 LOAD_RATIO = 1.05
 TIMEOUT = 600
+# Both browsers stay this long on the first item, so that the kiosk's own
+# start-up work is over before the items whose times count.
+SETTLE_MS = 3000
 # Queries besides the answers and the relayed event.
 OTHER_QUERIES = ("kiosk.version", "kiosk.isKioskEnabled", "zoom.zoomLevel",
                  "storage.length")
@@ -55,15 +59,17 @@ TEXT = ("<p>Read the passage and choose the answer that fits best. " * 12 +
         "</p>") * 4
 
 # The load event reports the page clock's time with a synchronous request.
-# In the kiosk the item then reads back the previous item's answers, stores
-# its own, asks the other queries and relays one event, each in turn, and
-# reports what came back; the bare window waits as long instead. At MEMORY_AT
+# The item then reads back the previous item's answers, stores its own, asks
+# the other queries and relays one event, each in turn, and in the kiosk
+# reports what came back. The bare window has no bridge: a stand-in answers
+# each query as the kiosk would, so that both run the same script, and the
+# item stays on until it has been shown as long as in the kiosk. At MEMORY_AT
 # and the last item it waits for the benchmark to have read the memory.
 PAGE = """<!doctype html><html><head><title>item %(item)d</title></head>
 <body><h1>Item %(item)d</h1>%(text)s%(images)s
 <script>
 var item = %(item)d, last = %(last)d, browser = %(browser)s;
-var pause = %(pause)f;
+var pause = %(pause)f, settle = %(settle)d;
 var monitor = %(monitor)s, others = %(others)s, answers = %(answers)d;
 var tally = {stored: 0, readBack: 0, relayed: 0, answered: 0, failures: []};
 function get(path) {
@@ -72,8 +78,23 @@ function get(path) {
   request.send();
   return request.responseText;
 }
+function standIn(query) {
+  var at = query.request.indexOf(":");
+  var name = at < 0 ? query.request : query.request.slice(0, at);
+  var reply = "";
+  if (name === "storage.getItem") {
+    var parts = JSON.parse(query.request.slice(at + 1)).split("-");
+    reply = JSON.stringify(value(+parts[1], +parts[2]));
+  } else if (name === "storage.setItem" ||
+             name === "kiosk.logTestMonitorEvent") {
+    reply = "true";
+  }
+  setTimeout(function () { query.onSuccess(reply); }, 0);
+}
+var bridge = typeof cefQuery === "function" ? cefQuery : standIn;
+var loadedAt = 0;
 function ask(request, expected, counter, then) {
-  cefQuery({request: request,
+  bridge({request: request,
             onSuccess: function (reply) {
               tally.answered++;
               if (expected === null || reply === expected) {
@@ -113,10 +134,18 @@ function moveOn() {
     setTimeout(moveOn, 100);
     return;
   }
-  if (item < last) location.href = "/item/" + (item + 1) + "?browser=" + browser;
+  if (item === last) return;
+  var next = function () {
+    location.href = "/item/" + (item + 1) + "?browser=" + browser;
+  };
+  if (item === 1) setTimeout(next, settle); else next();
 }
 function run(list) {
   if (!list.length) {
+    if (bridge === standIn) {
+      setTimeout(moveOn, Math.max(0, pause - (performance.now() - loadedAt)));
+      return;
+    }
     get("/tally?item=" + item + "&tally=" +
         encodeURIComponent(JSON.stringify(tally)));
     moveOn();
@@ -128,10 +157,8 @@ function run(list) {
 addEventListener("load", function () {
   get("/loaded?browser=" + browser + "&item=" + item + "&ms=" +
       performance.now() + "&viewport=" + innerWidth + "x" + innerHeight);
-  setTimeout(function () {
-    if (typeof cefQuery === "function") run(steps());
-    else setTimeout(moveOn, pause);
-  }, 0);
+  loadedAt = performance.now();
+  setTimeout(function () { run(steps()); }, 0);
 });
 </script></body></html>"""
 
@@ -206,7 +233,8 @@ class ExamSite:
             "item": item, "last": ITEMS, "browser": json.dumps(browser),
             "monitor": json.dumps(self.origin + "/event"),
             "others": json.dumps(OTHER_QUERIES), "answers": ANSWERS,
-            "pause": self.kiosk_stay_ms.get(item, 0), "text": TEXT,
+            "pause": self.kiosk_stay_ms.get(item, 0), "settle": SETTLE_MS,
+            "text": TEXT,
             "images": images}).encode()
 
     def record(self, what, query, arrived):
@@ -343,8 +371,8 @@ def report_loads(site):
           f"{whole[0]}-{whole[1]}: {ratio:.2f} (for comparison)")
     stays = list(site.kiosk_stay_ms.values())
     if stays:
-        print(f"  time on each item after its load, queries in the kiosk, "
-              f"the same wait in the bare window: median "
+        print(f"  time on each item after its load (queries in the kiosk, "
+              f"as long in the bare window): median "
               f"{statistics.median(stays):.1f} ms")
     shown = {b: sorted(v) for b, v in site.viewports.items()}
     if len({v for views in shown.values() for v in views}) > 1:
