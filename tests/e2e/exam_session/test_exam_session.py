@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 from lumora_e2e import (KioskTestCase, Bundle, Kiosk, end_processes_of,
-                        pids_of)
+                        started_processes_of)
 
 # cage refuses to run as root; as root the test runs the session as this
 # user, created on first use.
@@ -67,7 +67,7 @@ class ExamSessionTest(KioskTestCase):
         self.kiosks.append(kiosk)
 
         kiosk.wait_for_page("bootstrap.html")
-        pids = pids_of(bundle.executable)
+        pids = started_processes_of(bundle.executable)
         self.assertEqual(1, len(pids))
         self.assertIn("WAYLAND_DISPLAY", environment_of(pids[0]))
         # cage offers no inhibition of shortcuts, and has none of its own

@@ -169,6 +169,29 @@ def pids_of(executable):
     return pids
 
 
+def name_and_parent(pid):
+    """(command name, parent pid) of `pid`; raises OSError once it is gone."""
+    with open(f"/proc/{pid}/stat") as f:
+        stat = f.read()
+    name = stat[stat.index("(") + 1:stat.rindex(")")]
+    return name, int(stat[stat.rindex(")") + 2:].split()[1])
+
+
+def started_processes_of(executable):
+    """The processes running `executable` that none of them started: a
+    child that one forks runs the same executable until it executes its
+    own program."""
+    pids = pids_of(executable)
+    started = []
+    for pid in pids:
+        try:
+            if name_and_parent(pid)[1] not in pids:
+                started.append(pid)
+        except OSError:
+            pass
+    return started
+
+
 def descendants(root):
     """The processes below `root`, with their command names."""
     children = {}
@@ -176,12 +199,9 @@ def descendants(root):
         if not entry.isdigit():
             continue
         try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
+            name, parent = name_and_parent(entry)
         except OSError:
             continue
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        parent = int(stat[stat.rindex(")") + 2:].split()[1])
         children.setdefault(parent, []).append((int(entry), name))
     found, todo = [], [root]
     while todo:
