@@ -89,7 +89,8 @@ function standIn(query) {
              name === "kiosk.logTestMonitorEvent") {
     reply = "true";
   }
-  setTimeout(function () { query.onSuccess(reply); }, 0);
+  // A promise, not a timer: nested timers wait at least 4 ms each.
+  Promise.resolve().then(function () { query.onSuccess(reply); });
 }
 var bridge = typeof cefQuery === "function" ? cefQuery : standIn;
 var loadedAt = 0;
@@ -155,9 +156,9 @@ function run(list) {
   ask(step[0], step[1], step[2], function () { run(list); });
 }
 addEventListener("load", function () {
-  get("/loaded?browser=" + browser + "&item=" + item + "&ms=" +
-      performance.now() + "&viewport=" + innerWidth + "x" + innerHeight);
   loadedAt = performance.now();
+  get("/loaded?browser=" + browser + "&item=" + item + "&ms=" + loadedAt +
+      "&viewport=" + innerWidth + "x" + innerHeight);
   setTimeout(function () { run(steps()); }, 0);
 });
 </script></body></html>"""
@@ -177,9 +178,9 @@ class ExamSite:
         self.requested = {}  # (browser, item) -> server time of the request
         self.served_ms = {}  # browser -> {item: ms}
         self.loaded_at = {}  # (browser, item) -> server time of the report
-        # How long the kiosk stayed on each item after its load, which the
-        # bare window then stays too.
-        self.kiosk_stay_ms = {}  # item -> ms
+        # How long each browser stayed on each item after its load; the bare
+        # window stays as long as the kiosk did.
+        self.stay_ms = {}  # browser -> {item: ms}
         self.tallies = {}  # item -> [tally, ...]
         self.events = {}  # item -> times received
         self.pauses = {(b, i) for b in ("kiosk", "bare")
@@ -233,7 +234,8 @@ class ExamSite:
             "item": item, "last": ITEMS, "browser": json.dumps(browser),
             "monitor": json.dumps(self.origin + "/event"),
             "others": json.dumps(OTHER_QUERIES), "answers": ANSWERS,
-            "pause": self.kiosk_stay_ms.get(item, 0), "settle": SETTLE_MS,
+            "pause": self.stay_ms.get("kiosk", {}).get(item, 0),
+            "settle": SETTLE_MS,
             "text": TEXT,
             "images": images}).encode()
 
@@ -252,9 +254,9 @@ class ExamSite:
                     json.loads(query["tally"]))
             elif what == "go":
                 at = (query["browser"], int(query["item"]))
-                if at[0] == "kiosk" and at[1] not in self.kiosk_stay_ms:
-                    self.kiosk_stay_ms[at[1]] = 1000 * (
-                        arrived - self.loaded_at[at])
+                stays = self.stay_ms.setdefault(at[0], {})
+                if at[1] not in stays:
+                    stays[at[1]] = 1000 * (arrived - self.loaded_at[at])
                 if at in self.pauses and at not in self.released:
                     self.arrived.add(at)
                     self._changed.notify_all()
@@ -369,11 +371,10 @@ def report_loads(site):
              median_load(site.served_ms, "bare", *whole))
     print(f"  lumora / bare window on the server's clock, items "
           f"{whole[0]}-{whole[1]}: {ratio:.2f} (for comparison)")
-    stays = list(site.kiosk_stay_ms.values())
-    if stays:
-        print(f"  time on each item after its load (queries in the kiosk, "
-              f"as long in the bare window): median "
-              f"{statistics.median(stays):.1f} ms")
+    print("  time on each item after its load, median (ms): " + ", ".join(
+        f"{'lumora' if b == 'kiosk' else 'bare window'} "
+        f"{statistics.median(site.stay_ms[b].values()):.1f}"
+        for b in ("kiosk", "bare")))
     shown = {b: sorted(v) for b, v in site.viewports.items()}
     if len({v for views in shown.values() for v in views}) > 1:
         print("  the windows differ, so the times do not compare: " +
