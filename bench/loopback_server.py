@@ -15,6 +15,12 @@ class _QuietServer(http.server.ThreadingHTTPServer):
         pass  # a program ended with connections open
 
 
+# For answers that pages of another origin ask for, as a monitoring
+# endpoint is asked from the test's page.
+ANY_ORIGIN = (("Access-Control-Allow-Origin", "*"),
+              ("Access-Control-Allow-Headers", "Content-Type"))
+
+
 class LoopbackHandler(http.server.BaseHTTPRequestHandler):
     """Keeps connections open, as a real site does, and logs nothing."""
 

@@ -36,7 +36,7 @@ import urllib.parse
 from lumora_e2e import (Bundle, Kiosk, end_processes_of, pids_of,
                         stop_process)
 from process_memory import role, settled_reading
-from loopback_server import LoopbackHandler, serve
+from loopback_server import ANY_ORIGIN, LoopbackHandler, serve
 from tiny_png import png_pixel
 
 ITEMS = int(os.environ.get("BENCH_ITEMS", "300"))
@@ -176,7 +176,6 @@ class ExamSite:
         # Timing entries too); the server's clock times each item from its
         # document's request to the load report, finer.
         self.requested = {}  # (browser, item) -> server time of the request
-        self.served_ms = {}  # browser -> {item: ms}
         self.loaded_at = {}  # (browser, item) -> server time of the report
         # How long each browser stayed on each item after its load; the bare
         # window stays as long as the kiosk did.
@@ -218,9 +217,7 @@ class ExamSite:
 
             def _answer(self, mime, body):
                 # The monitoring endpoint is asked from the item's origin.
-                self.send(mime, body, headers=(
-                    ("Access-Control-Allow-Origin", "*"),
-                    ("Access-Control-Allow-Headers", "Content-Type")))
+                self.send(mime, body, headers=ANY_ORIGIN)
 
         self._server, self.origin = serve(Handler)
 
@@ -235,9 +232,7 @@ class ExamSite:
             "monitor": json.dumps(self.origin + "/event"),
             "others": json.dumps(OTHER_QUERIES), "answers": ANSWERS,
             "pause": self.stay_ms.get("kiosk", {}).get(item, 0),
-            "settle": SETTLE_MS,
-            "text": TEXT,
-            "images": images}).encode()
+            "settle": SETTLE_MS, "text": TEXT, "images": images}).encode()
 
     def record(self, what, query, arrived):
         with self._changed:
@@ -246,8 +241,6 @@ class ExamSite:
                 self.load_ms.setdefault(browser, {})[item] = float(query["ms"])
                 self.viewports.setdefault(browser, set()).add(
                     query["viewport"])
-                self.served_ms.setdefault(browser, {})[item] = 1000 * (
-                    arrived - self.requested[browser, item])
                 self.loaded_at[browser, item] = arrived
             elif what == "tally":
                 self.tallies.setdefault(int(query["item"]), []).append(
@@ -263,6 +256,15 @@ class ExamSite:
                     return b"wait"
             self._changed.notify_all()
         return b"go"
+
+    def served_ms(self):
+        """browser -> {item: ms from its document's request to its load
+        report}, on the server's clock."""
+        served = {}
+        for (browser, item), at in self.loaded_at.items():
+            served.setdefault(browser, {})[item] = 1000 * (
+                at - self.requested[browser, item])
+        return served
 
     def wait_for(self, browser, item):
         with self._changed:
@@ -361,14 +363,15 @@ def report_loads(site):
               f"{LOAD_RATIO}) {verdict(ratio <= LOAD_RATIO)}")
     print("  the same on the server's clock, document request to load "
           "report (ms):")
+    served = site.served_ms()
     for browser in ("kiosk", "bare"):
         title = "lumora" if browser == "kiosk" else "bare WebKitGTK window"
-        early = median_load(site.served_ms, browser, *EARLY)
-        later = median_load(site.served_ms, browser, *late)
+        early = median_load(served, browser, *EARLY)
+        later = median_load(served, browser, *late)
         print(f"  {title:24} {early:13.2f} {later:13.2f}   {later / early:.2f}")
     whole = (EARLY[0], ITEMS)
-    ratio = (median_load(site.served_ms, "kiosk", *whole) /
-             median_load(site.served_ms, "bare", *whole))
+    ratio = (median_load(served, "kiosk", *whole) /
+             median_load(served, "bare", *whole))
     print(f"  lumora / bare window on the server's clock, items "
           f"{whole[0]}-{whole[1]}: {ratio:.2f} (for comparison)")
     print("  time on each item after its load, median (ms): " + ", ".join(

@@ -7,7 +7,6 @@ Goal: that process's USS grows by at most GROWTH_GOAL_MB from the first
 reading to the last, so that a long exam's events do not add up. Its PSS is
 shown beside it; it moves with whatever else maps the same libraries."""
 
-import http.server
 import json
 import os
 import shutil
@@ -17,7 +16,7 @@ import urllib.parse
 
 from lumora_e2e import (Bundle, Kiosk, end_processes_of, page_of,
                         web_process_of)
-from loopback_server import serve
+from loopback_server import ANY_ORIGIN, LoopbackHandler, serve
 from process_memory import settled_reading
 
 EVENTS = int(os.environ.get("BENCH_EVENTS", "3000"))
@@ -58,9 +57,7 @@ class RelaySite:
         self._changed = threading.Condition()
         site = self
 
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = "HTTP/1.1"
-
+        class Handler(LoopbackHandler):
             def do_GET(self):
                 url = urllib.parse.urlsplit(self.path)
                 if url.path == "/page":
@@ -80,17 +77,8 @@ class RelaySite:
                 self._send("text/plain", b"ok")
 
             def _send(self, mime, body):
-                self.send_response(200)
-                self.send_header("Content-Type", mime)
-                self.send_header("Content-Length", str(len(body)))
-                self.send_header("Cache-Control", "no-store")
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.send_header("Access-Control-Allow-Headers", "Content-Type")
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
+                # The monitoring endpoint is asked from the page's origin.
+                self.send(mime, body, headers=ANY_ORIGIN)
 
         self._server, self.origin = serve(Handler)
 
