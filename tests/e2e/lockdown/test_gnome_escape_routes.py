@@ -199,6 +199,9 @@ class GnomeEscapeRoutesTest(KioskTestCase):
         self.assertTrue(wait_until(
             lambda: self.store.answer(DESKTOP_ID) == "GRANTED"),
             self.store.answer(DESKTOP_ID))
+        # The answered dialog closes with an animation, after the grant.
+        self.assertIsNotNone(wait_for_state(lambda s: not s["dialogs"]),
+                             shell_state())
 
         self.results = [(route, desktop, "held") for route, desktop, _ in
                         self.results]
