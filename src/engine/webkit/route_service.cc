@@ -3,9 +3,12 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <future>
+#include <mutex>
+#include <string>
 #include <utility>
-#include <utility>
+#include <vector>
 
 #include "engine/logging.h"
 #include "engine/served_origins.h"
@@ -21,6 +24,28 @@ namespace {
 // Subframe documents remembered per page, to tell their failures from
 // failures of sub-resources.
 constexpr size_t kMaxSubframeDocumentsPerPage = 256;
+
+std::mutex g_folders_lock;
+std::vector<std::string>* g_folders_to_remove = nullptr;
+
+void RemoveFoldersAtExit() {
+  std::lock_guard<std::mutex> lock(g_folders_lock);
+  for (const std::string& folder : *g_folders_to_remove) {
+    g_rmdir(folder.c_str());
+  }
+}
+
+// Empty by then: each service removes its own socket.
+void RemoveAtExit(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(g_folders_lock);
+  if (!g_folders_to_remove) {
+    // Never freed: the exit handler reads it after static destructors may
+    // have run.
+    g_folders_to_remove = new std::vector<std::string>();
+    std::atexit(RemoveFoldersAtExit);
+  }
+  g_folders_to_remove->push_back(folder);
+}
 
 }  // namespace
 
@@ -106,6 +131,7 @@ std::unique_ptr<RouteService> RouteService::Start() {
   service->socket_dir_ = dir;
   service->socket_path_ = std::string(dir) + "/route";
   g_free(dir);
+  RemoveAtExit(service->socket_dir_);
 
   std::promise<bool> listening;
   RouteService* raw = service.get();
@@ -118,7 +144,6 @@ std::unique_ptr<RouteService> RouteService::Start() {
 RouteService::~RouteService() {
   Stop();
   g_unlink(socket_path_.c_str());
-  g_rmdir(socket_dir_.c_str());
 }
 
 void RouteService::Stop() {

@@ -32,11 +32,11 @@ class RouteService {
  public:
   // Nothing when the socket cannot be set up.
   static std::unique_ptr<RouteService> Start();
-  // Stops serving if Stop has not, then removes the socket and its folder.
+  // Stops serving if Stop has not, then removes the socket. Its folder goes
+  // when the program exits: it is shared into each web process's sandbox,
+  // and WebKit may still start a web process after the engine has shut down.
   ~RouteService();
-  // Stops serving, on the IO thread while it runs. The folder stays until
-  // the service goes: it is shared into each web process's sandbox, and a
-  // web process started while the engine shuts down must find it.
+  // Stops serving, on the IO thread while it runs.
   void Stop();
   RouteService(const RouteService&) = delete;
   RouteService& operator=(const RouteService&) = delete;

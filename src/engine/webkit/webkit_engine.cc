@@ -138,8 +138,6 @@ class WebKitBackend : public Backend {
     StopThreads();
     g_state = nullptr;
     g_object_unref(state->context);
-    // After the context: a web process it starts meanwhile needs the
-    // routing folder in its sandbox.
     state->route_service.reset();
     g_main_loop_unref(state->loop);
     delete state;
