@@ -75,9 +75,9 @@ RefPtr<RendererFrame> WebProcess::MainFrameOf(RendererBrowser* browser) {
   return nullptr;
 }
 
-void WebProcess::ReleaseContext(int64_t frame_id) {
+bool WebProcess::ReleaseContext(int64_t frame_id) {
   auto it = contexts_.find(frame_id);
-  if (it == contexts_.end()) return;
+  if (it == contexts_.end()) return false;
   RefPtr<JscScriptContext> context = it->second;
   contexts_.erase(it);
   if (handler_) {
@@ -85,6 +85,7 @@ void WebProcess::ReleaseContext(int64_t frame_id) {
                                 context);
   }
   context->Invalidate();
+  return true;
 }
 
 void WebProcess::OnPageCreated(WebKitWebExtension*, WebKitWebPage* page,
@@ -109,7 +110,7 @@ void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
   RefPtr<RendererBrowser> browser = self->BrowserFor(page);
   RefPtr<RendererFrame> renderer_frame = self->FrameFor(browser.get(), frame);
   // The frame's previous document, if any, is gone.
-  self->ReleaseContext(renderer_frame->GetIdentifier());
+  bool replaced = self->ReleaseContext(renderer_frame->GetIdentifier());
   // The engine's C interface rather than its GObject one (whose getter this
   // deprecated call is the counterpart of): page values then need no wrapper
   // object each.
@@ -117,6 +118,9 @@ void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
   JSGlobalContextRef js_context =
       webkit_frame_get_javascript_context_for_script_world(frame, world);
   G_GNUC_END_IGNORE_DEPRECATIONS
+  if (replaced && webkit_frame_is_main_frame(frame)) {
+    self->left_document_collector_.DocumentReplaced(js_context);
+  }
   auto context = MakeRef<JscScriptContext>(js_context, browser, renderer_frame);
   self->contexts_[renderer_frame->GetIdentifier()] = context;
   if (self->handler_) {

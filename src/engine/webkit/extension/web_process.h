@@ -11,6 +11,7 @@
 
 #include "engine/app.h"
 #include "engine/webkit/extension/jsc_script_context.h"
+#include "engine/webkit/extension/left_document_collector.h"
 #include "engine/webkit/extension/renderer_browser.h"
 #include "engine/webkit/extension/renderer_frame.h"
 #include "engine/webkit/extension/request_router.h"
@@ -40,7 +41,8 @@ class WebProcess {
   WebProcess(const std::string& route_socket_path, RefPtr<App> app);
 
   RefPtr<RendererBrowser> BrowserFor(WebKitWebPage* page);
-  void ReleaseContext(int64_t frame_id);
+  // False if the frame had no document yet.
+  bool ReleaseContext(int64_t frame_id);
 
   static void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page,
                             gpointer self);
@@ -56,6 +58,7 @@ class WebProcess {
   RefPtr<App> app_;
   RenderProcessHandler* handler_;  // owned by app_; may be null
   RequestRouter request_router_;
+  LeftDocumentCollector left_document_collector_;
   std::map<WebKitWebPage*, RefPtr<RendererBrowser>> browsers_;
   std::map<WebKitFrame*, RefPtr<RendererFrame>> frames_;
   std::map<int64_t, RefPtr<JscScriptContext>> contexts_;  // by frame id
