@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+
 #include "engine/logging.h"
 
 namespace engine {
@@ -35,7 +37,8 @@ LeftDocumentCollector::~LeftDocumentCollector() {
   if (pending_) JSGlobalContextRelease(pending_);
 }
 
-void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context) {
+void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context,
+                                             uint64_t page_id) {
   if (!full_collection_) {
     JSGarbageCollect(context);
     return;
@@ -44,6 +47,7 @@ void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context) {
   // collection.
   if (idle_source_) return;
   pending_ = JSGlobalContextRetain(context);
+  pending_page_ = page_id;
   // Below the priority of input, drawing and the engine's own work, so
   // that the new document is not held up.
   idle_source_ = g_idle_add_full(G_PRIORITY_LOW, OnIdle, this, nullptr);
@@ -52,7 +56,15 @@ void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context) {
 gboolean LeftDocumentCollector::OnIdle(gpointer data) {
   auto* self = static_cast<LeftDocumentCollector*>(data);
   self->idle_source_ = 0;
+  auto start = std::chrono::steady_clock::now();
   self->full_collection_(self->pending_);
+  // Shows what a change of document costs the page's process.
+  VLOG(1) << "Full script collection after page " << self->pending_page_
+          << " changed its document: "
+          << std::chrono::duration<double, std::milli>(
+                 std::chrono::steady_clock::now() - start)
+                 .count()
+          << " ms";
   JSGlobalContextRelease(self->pending_);
   self->pending_ = nullptr;
   return G_SOURCE_REMOVE;

@@ -4,6 +4,8 @@
 #include <JavaScriptCore/JavaScript.h>
 #include <glib.h>
 
+#include <cstdint>
+
 namespace engine {
 namespace webkit {
 
@@ -22,9 +24,9 @@ class LeftDocumentCollector {
   LeftDocumentCollector(const LeftDocumentCollector&) = delete;
   LeftDocumentCollector& operator=(const LeftDocumentCollector&) = delete;
 
-  // `context` is the new document's; any context of the process will do
-  // for a collection, which covers all of them.
-  void DocumentReplaced(JSGlobalContextRef context);
+  // `context` is the new document's, in page `page_id`; any context of the
+  // process will do for a collection, which covers all of them.
+  void DocumentReplaced(JSGlobalContextRef context, uint64_t page_id);
 
  private:
   static gboolean OnIdle(gpointer self);
@@ -34,6 +36,7 @@ class LeftDocumentCollector {
   // starts; null if this engine has none, and then only its hint is given.
   const FullCollection full_collection_;
   JSGlobalContextRef pending_ = nullptr;  // retained while a collection waits
+  uint64_t pending_page_ = 0;
   guint idle_source_ = 0;
 };
 

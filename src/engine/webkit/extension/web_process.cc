@@ -119,7 +119,8 @@ void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
       webkit_frame_get_javascript_context_for_script_world(frame, world);
   G_GNUC_END_IGNORE_DEPRECATIONS
   if (replaced && webkit_frame_is_main_frame(frame)) {
-    self->left_document_collector_.DocumentReplaced(js_context);
+    self->left_document_collector_.DocumentReplaced(
+        js_context, webkit_web_page_get_id(page));
   }
   auto context = MakeRef<JscScriptContext>(js_context, browser, renderer_frame);
   self->contexts_[renderer_frame->GetIdentifier()] = context;
