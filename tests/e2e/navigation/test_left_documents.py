@@ -1,6 +1,7 @@
 """A page that moves from document to document (a test going from item to
-item) has what its earlier documents held collected once its web process
-is idle, without waiting for the script engine's own timing."""
+item), itself or in a frame of its own, has what its earlier documents held
+collected once its web process is idle, without waiting for the script
+engine's own timing."""
 
 import http.server
 import json
@@ -23,6 +24,11 @@ fetch("/go?item=%(item)d").then(function () {
 </script>"""
 
 
+# A test player that shows its items in a frame.
+PLAYER = """<!doctype html><title>player</title>
+<iframe src="/item/1" width="400" height="300"></iframe>"""
+
+
 class ItemSite:
     """Items on loopback; holds each item's /go request until `release`."""
 
@@ -34,7 +40,9 @@ class ItemSite:
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
-                if self.path.startswith("/item/"):
+                if self.path == "/player":
+                    body = PLAYER.encode()
+                elif self.path.startswith("/item/"):
                     item = int(self.path.split("/")[2])
                     body = (ITEM % {"item": item, "next": item + 1}).encode()
                 else:
@@ -87,29 +95,34 @@ class ItemSite:
 class LeftDocumentsTest(KioskTestCase):
 
     def test_each_change_of_document_is_followed_by_a_full_collection(self):
+        for where, start in (("page", "/item/1"), ("frame", "/player")):
+            with self.subTest(where=where):
+                self.walk_items(start)
+
+    def walk_items(self, start):
         site = ItemSite()
         self.addCleanup(site.close)
         kiosk = self.start(pages={"bootstrap.html": (
             "<!doctype html><script>location.replace(" +
-            json.dumps(site.url + "/item/1") + ");</script>")},
+            json.dumps(site.url + start) + ");</script>")},
             env={"LUMORA_DEBUG": "1"})
         page = page_of(kiosk, KIOSK_ORIGIN + "bootstrap.html")
-        collected = (r"Full script collection after page " + page +
-                     r" changed its document: [0-9.]+ ms$")
+        collected = (r"Full script collection after a change of document in "
+                     r"page " + page + r": [0-9.]+ ms$")
         site.wait_for_item(1)
         for item in range(2, ITEMS + 1):
-            with self.subTest(item=item):
-                before = kiosk.count_log(collected)
-                site.release(item - 1)
-                site.wait_for_item(item)
-                self.assertTrue(
-                    wait_until(lambda: kiosk.count_log(collected) > before),
-                    f"no collection after item {item} replaced item "
-                    f"{item - 1}; log:\n{kiosk.log_text()}")
+            before = kiosk.count_log(collected)
+            site.release(item - 1)
+            site.wait_for_item(item)
+            self.assertTrue(
+                wait_until(lambda: kiosk.count_log(collected) > before),
+                f"no collection after item {item} replaced item {item - 1}; "
+                f"log:\n{kiosk.log_text()}")
         # One at most for each change of document, the start page's included.
         self.assertLessEqual(kiosk.count_log(collected), ITEMS)
         self.assertEqual(kiosk.count_log(re.escape(
             "The script engine offers no full collection")), 0)
+        kiosk.terminate()
 
 
 if __name__ == "__main__":

@@ -59,8 +59,8 @@ gboolean LeftDocumentCollector::OnIdle(gpointer data) {
   auto start = std::chrono::steady_clock::now();
   self->full_collection_(self->pending_);
   // Shows what a change of document costs the page's process.
-  VLOG(1) << "Full script collection after page " << self->pending_page_
-          << " changed its document: "
+  VLOG(1) << "Full script collection after a change of document in page "
+          << self->pending_page_ << ": "
           << std::chrono::duration<double, std::milli>(
                  std::chrono::steady_clock::now() - start)
                  .count()

@@ -14,9 +14,10 @@ namespace webkit {
 // follow each other quickly (a test moving from item to item), can leave
 // dozens of left documents, each with its whole DOM, layout and images,
 // in memory for minutes; and what they held is not given back to the
-// system afterwards, so the process stays that much larger. Once a main
-// frame's document has replaced another, one full collection therefore
-// runs as soon as the process is idle. Main thread only.
+// system afterwards, so the process stays that much larger. Once a
+// frame's document has replaced another (a test player may show its items
+// in a frame of its own), one full collection therefore runs as soon as the
+// process is idle. Main thread only.
 class LeftDocumentCollector {
  public:
   LeftDocumentCollector();

@@ -118,7 +118,7 @@ void WebProcess::OnWindowObjectCleared(WebKitScriptWorld* world,
   JSGlobalContextRef js_context =
       webkit_frame_get_javascript_context_for_script_world(frame, world);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  if (replaced && webkit_frame_is_main_frame(frame)) {
+  if (replaced) {
     self->left_document_collector_.DocumentReplaced(
         js_context, webkit_web_page_get_id(page));
   }
