@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <chrono>
-
 #include "engine/logging.h"
 
 namespace engine {
@@ -16,6 +14,10 @@ namespace {
 // without it still loads this extension.
 constexpr char kFullCollectionSymbol[] =
     "JSSynchronousGarbageCollectForDebugging";
+
+// A collection is followed by at least this many times its own length
+// without one.
+constexpr int kQuietMultiple = 49;
 
 void* FindFullCollection() {
   void* found = dlsym(RTLD_DEFAULT, kFullCollectionSymbol);
@@ -43,27 +45,31 @@ void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context,
     JSGarbageCollect(context);
     return;
   }
-  // Pages that follow each other before the process is idle share one
-  // collection.
+  // Changes that come before the waiting collection has run share it.
   if (idle_source_) return;
   pending_ = JSGlobalContextRetain(context);
   pending_page_ = page_id;
+  auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_allowed_ -
+                                                           Clock::now());
   // Below the priority of input, drawing and the engine's own work, so
   // that the new document is not held up.
-  idle_source_ = g_idle_add_full(G_PRIORITY_LOW, OnIdle, this, nullptr);
+  idle_source_ = wait.count() > 0
+                     ? g_timeout_add_full(G_PRIORITY_LOW, wait.count(), OnIdle,
+                                          this, nullptr)
+                     : g_idle_add_full(G_PRIORITY_LOW, OnIdle, this, nullptr);
 }
 
 gboolean LeftDocumentCollector::OnIdle(gpointer data) {
   auto* self = static_cast<LeftDocumentCollector*>(data);
   self->idle_source_ = 0;
-  auto start = std::chrono::steady_clock::now();
+  Clock::time_point start = Clock::now();
   self->full_collection_(self->pending_);
+  Clock::time_point end = Clock::now();
+  self->next_allowed_ = end + (end - start) * kQuietMultiple;
   // Shows what a change of document costs the page's process.
   VLOG(1) << "Full script collection after a change of document in page "
           << self->pending_page_ << ": "
-          << std::chrono::duration<double, std::milli>(
-                 std::chrono::steady_clock::now() - start)
-                 .count()
+          << std::chrono::duration<double, std::milli>(end - start).count()
           << " ms";
   JSGlobalContextRelease(self->pending_);
   self->pending_ = nullptr;

@@ -4,6 +4,7 @@
 #include <JavaScriptCore/JavaScript.h>
 #include <glib.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace engine {
@@ -11,13 +12,15 @@ namespace webkit {
 
 // Frees the documents a page has left soon after it has left them. The
 // script engine's own collector is timed by heuristics that, when pages
-// follow each other quickly (a test moving from item to item), can leave
+// follow each other quickly (a test moving from item to item), can let
 // dozens of left documents, each with its whole DOM, layout and images,
-// in memory for minutes; and what they held is not given back to the
-// system afterwards, so the process stays that much larger. Once a
+// pile up before it frees them; and what they held is not given back to
+// the system afterwards, so the process stays that much larger. Once a
 // frame's document has replaced another (a test player may show its items
-// in a frame of its own), one full collection therefore runs as soon as the
-// process is idle. Main thread only.
+// in a frame of its own), one full collection therefore runs when the
+// process is idle. Collections are spaced so that they take at most a
+// fiftieth of the process's time: changes that come faster share one.
+// Main thread only.
 class LeftDocumentCollector {
  public:
   LeftDocumentCollector();
@@ -32,6 +35,8 @@ class LeftDocumentCollector {
  private:
   static gboolean OnIdle(gpointer self);
 
+  using Clock = std::chrono::steady_clock;
+
   using FullCollection = void (*)(JSContextRef);
   // The engine's synchronous full collection, looked up when the process
   // starts; null if this engine has none, and then only its hint is given.
@@ -39,6 +44,7 @@ class LeftDocumentCollector {
   JSGlobalContextRef pending_ = nullptr;  // retained while a collection waits
   uint64_t pending_page_ = 0;
   guint idle_source_ = 0;
+  Clock::time_point next_allowed_;  // the earliest start of the next one
 };
 
 }  // namespace webkit
