@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include "engine/check.h"
 #include "engine/logging.h"
+#include "engine/webkit/extension/web_process.h"
 
 namespace engine {
 namespace webkit {
@@ -41,6 +43,7 @@ LeftDocumentCollector::~LeftDocumentCollector() {
 
 void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context,
                                              uint64_t page_id) {
+  ENGINE_CHECK(WebProcess::OnMainThread());
   if (!full_collection_) {
     JSGarbageCollect(context);
     return;
@@ -60,6 +63,7 @@ void LeftDocumentCollector::DocumentReplaced(JSGlobalContextRef context,
 }
 
 gboolean LeftDocumentCollector::OnIdle(gpointer data) {
+  ENGINE_CHECK(WebProcess::OnMainThread());
   auto* self = static_cast<LeftDocumentCollector*>(data);
   self->idle_source_ = 0;
   Clock::time_point start = Clock::now();
