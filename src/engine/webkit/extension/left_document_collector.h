@@ -14,8 +14,8 @@ namespace webkit {
 // script engine's own collector is timed by heuristics that, when pages
 // follow each other quickly (a test moving from item to item), can let
 // dozens of left documents, each with its whole DOM, layout and images,
-// pile up before it frees them; and what they held is not given back to
-// the system afterwards, so the process stays that much larger. Once a
+// pile up before it frees them; and then only part of what they held goes
+// back to the system, so the process stays that much larger. Once a
 // frame's document has replaced another (a test player may show its items
 // in a frame of its own), one full collection therefore runs when the
 // process is idle. Collections are spaced so that they take at most a
