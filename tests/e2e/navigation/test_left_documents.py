@@ -106,23 +106,27 @@ class LeftDocumentsTest(KioskTestCase):
             "<!doctype html><script>location.replace(" +
             json.dumps(site.url + start) + ");</script>")},
             env={"LUMORA_DEBUG": "1"})
-        page = page_of(kiosk, KIOSK_ORIGIN + "bootstrap.html")
-        collected = (r"Full script collection after a change of document in "
-                     r"page " + page + r": [0-9.]+ ms$")
-        site.wait_for_item(1)
-        for item in range(2, ITEMS + 1):
-            before = kiosk.count_log(collected)
-            site.release(item - 1)
-            site.wait_for_item(item)
-            self.assertTrue(
-                wait_until(lambda: kiosk.count_log(collected) > before),
-                f"no collection after item {item} replaced item {item - 1}; "
-                f"log:\n{kiosk.log_text()}")
-        # One at most for each change of document, the start page's included.
-        self.assertLessEqual(kiosk.count_log(collected), ITEMS)
-        self.assertEqual(kiosk.count_log(re.escape(
-            "The script engine offers no full collection")), 0)
-        kiosk.terminate()
+        # Ended even when a case fails, so that the next one can start.
+        try:
+            page = page_of(kiosk, KIOSK_ORIGIN + "bootstrap.html")
+            collected = (r"Full script collection after a change of "
+                         r"document in page " + page + r": [0-9.]+ ms$")
+            site.wait_for_item(1)
+            for item in range(2, ITEMS + 1):
+                before = kiosk.count_log(collected)
+                site.release(item - 1)
+                site.wait_for_item(item)
+                self.assertTrue(
+                    wait_until(lambda: kiosk.count_log(collected) > before),
+                    f"no collection after item {item} replaced item "
+                    f"{item - 1}; log:\n{kiosk.log_text()}")
+            # One at most for each change of document, the start page's
+            # included.
+            self.assertLessEqual(kiosk.count_log(collected), ITEMS)
+            self.assertEqual(kiosk.count_log(re.escape(
+                "The script engine offers no full collection")), 0)
+        finally:
+            kiosk.terminate()
 
 
 if __name__ == "__main__":
